@@ -1,0 +1,112 @@
+-- Number generators and the code procedures that hand out their next values.
+--
+-- The program draws plain generator values with
+--   SELECT GEN_ID(<generator>, 1) AS CODIGO FROM RDB$DATABASE
+-- and the INSERECOD... procedures (no input, output ATUAL) wrap the same generators so
+-- that screens can number a record through an executable procedure call.
+-- Values are never given back: a failed save simply leaves a gap.
+
+CREATE SEQUENCE GEN_CLIENTES;            -- CLIENTES.CODIGOCLI
+CREATE SEQUENCE GEN_PRODUTOS;            -- PRODUTOS.CODIGO
+CREATE SEQUENCE GEN_CUPOM;               -- requisition numbers
+CREATE SEQUENCE GEN_CUPOM_2;             -- order numbers ("P" + 7 digits)
+CREATE SEQUENCE GEN_CUPOM_3;             -- quote numbers ("B" + 7 digits)
+CREATE SEQUENCE GEN_ID_SENHA;            -- release requests ("S" + 7 digits)
+CREATE SEQUENCE GEN_NOTA;                -- invoice record keys
+CREATE SEQUENCE GEN_NUM_NOTA_SAIDA;      -- printed invoice numbers
+CREATE SEQUENCE GEN_SERVICO_NOTA;        -- invoice service lines
+CREATE SEQUENCE GEN_FATURA;              -- invoice instalments
+CREATE SEQUENCE GEN_SERVICO;             -- service orders
+CREATE SEQUENCE GEN_TIPO_SERVICO;        -- service types
+CREATE SEQUENCE GEN_PED_COMPARACAO;      -- order checking: separated orders
+CREATE SEQUENCE GEN_PED_ITEM_COMPARACAO; -- order checking: compared items
+CREATE SEQUENCE GEN_PED_ITEM_COMPA_PED;  -- order checking: items still missing
+
+SET TERM ^ ;
+
+CREATE PROCEDURE INSERECODCLIENTE
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_CLIENTES, 1);
+END^
+
+CREATE PROCEDURE INSERECODPRODUTO
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_PRODUTOS, 1);
+END^
+
+CREATE PROCEDURE INSERECODCUPOM
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_CUPOM, 1);
+END^
+
+CREATE PROCEDURE INSERECODCUPOM_2
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_CUPOM_2, 1);
+END^
+
+CREATE PROCEDURE INSERECODCUPOM_3
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_CUPOM_3, 1);
+END^
+
+CREATE PROCEDURE INSERECOD_ID_SENHA
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_ID_SENHA, 1);
+END^
+
+CREATE PROCEDURE INSERECOD_NOTA
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_NOTA, 1);
+END^
+
+CREATE PROCEDURE GERA_NOTA_SAIDA
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_NUM_NOTA_SAIDA, 1);
+END^
+
+CREATE PROCEDURE INSERECODSERVICO_NOTA
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_SERVICO_NOTA, 1);
+END^
+
+CREATE PROCEDURE INSERECODFATURA
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_FATURA, 1);
+END^
+
+CREATE PROCEDURE INSERECODSERVICO
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_SERVICO, 1);
+END^
+
+-- The service-type editor calls this one by this spelling.
+CREATE PROCEDURE INSERECODTSEVICO
+RETURNS (ATUAL INTEGER)
+AS
+BEGIN
+    ATUAL = GEN_ID(GEN_TIPO_SERVICO, 1);
+END^
+
+SET TERM ; ^

@@ -1,0 +1,19 @@
+#pragma once
+// Program start: the login screen, the data modules with the first connection, the store identity.
+#include <memory>
+
+namespace orvia::app {
+
+class TDM;
+class TForm_Login;
+
+struct Startup {
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TForm_Login> login;
+};
+
+// Runs the start-up sequence. A database that cannot be reached shows the database layer's message
+// and leaves the login screen usable.
+Startup iniciar();
+
+}  // namespace orvia::app

@@ -1,0 +1,59 @@
+#include "core/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvia {
+
+namespace {
+
+// Measured in units of the last kept decimal. A typed decimal such as 2.675 is stored as 2.67499999999999982...,
+// 2.665 as 2.66500000000000003...: the tolerance makes both read as "exactly 50" (binary noise is near 1e-14
+// units for retail figures) and also decides how much beyond the 50 counts as "more than 50" for an even digit.
+// So 2.675 -> 2.68 (odd), 2.665 -> 2.66 (even, nothing after), 2.66501 -> 2.67, 1.005 -> 1.00, 1.015 -> 1.02.
+constexpr long double kTolerance = 0.00001L;
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+constexpr int kMaxDecimals = 12;
+
+}  // namespace
+
+double Arredonda(double valor, int casas) {
+    if (!std::isfinite(valor)) return valor;
+    casas = std::clamp(casas, 0, kMaxDecimals);
+    const bool negative = valor < 0;
+    const double pow10 = kPowersOfTen[casas];
+
+    // Extended precision keeps the scaling itself from adding error to what the double already carries.
+    const long double scaled = std::fabs(static_cast<long double>(valor)) * pow10;
+    long double kept = std::floor(scaled);
+    const long double rest = scaled - kept;  // exact: only the integer part is removed
+
+    bool up;
+    if (rest >= 0.51L - kTolerance) {
+        up = true;
+    } else if (rest < 0.50L - kTolerance) {
+        up = false;
+    } else {
+        const bool odd = std::fmod(kept, 2.0L) != 0;
+        up = odd || (rest - 0.50L) > kTolerance;
+    }
+    if (up) kept += 1;
+
+    if (kept == 0) return 0.0;
+    // Integer over an exact power of ten in double: the nearest double to the decimal result.
+    const double result = static_cast<double>(kept) / pow10;
+    return negative ? -result : result;
+}
+
+double Trunca2(double x) {
+    if (!std::isfinite(x)) return x;
+    // Applied to the magnitude: nudging a negative figure toward zero before truncating would take a cent off
+    // exact amounts (-1.10 would become -1.09).
+    const long double hundredths = std::trunc(std::fabs(static_cast<long double>(x)) * 100.0L + 0.0009L);
+    if (hundredths == 0) return 0.0;
+    const double result = static_cast<double>(hundredths) / 100.0;
+    return x < 0 ? -result : result;
+}
+
+}  // namespace orvia

@@ -1,0 +1,36 @@
+#pragma once
+// Creates and upgrades store databases from the numbered scripts shipped with the program.
+// Each schema script is one version step; a store database records the last step applied and
+// later releases apply only the newer ones, so years of data stay where they are.
+#include "db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace orvia::db::schema {
+
+struct Script {
+    int number = 0;
+    QString name;  // file name, e.g. "0001_acesso.sql"
+    QString path;
+};
+
+// Scripts of one kind ("schema", "demo", "volume") in number order. The folder defaults to the
+// scripts built into the program; ORVIA_SQL_DIR points at another one.
+QList<Script> scripts(const QString& kind, const QString& folder = {});
+
+int currentVersion(Connection& connection);  // 0 for a database without the version table
+int latestVersion(const QString& folder = {});
+
+// Applies every statement of a script, each committed on its own (DDL must be visible to what follows).
+void runScript(Connection& connection, const Script& script);
+
+// Brings a database to the latest version; returns the number of steps applied.
+int upgrade(Connection& connection, const QString& folder = {});
+void loadDemo(Connection& connection, const QString& folder = {});
+void loadVolume(Connection& connection, const QString& folder = {});
+
+// A new store database at the latest version, with the demo store when asked.
+void createStoreDatabase(const ConnectOptions& options, bool withDemo, const QString& folder = {});
+
+}  // namespace orvia::db::schema

@@ -1,0 +1,112 @@
+#include "support/DbFixture.h"
+
+#include "db/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <sys/types.h>
+#include <pwd.h>
+
+namespace orvia::test {
+
+namespace {
+
+struct Templates {
+    QTemporaryDir dir;
+    QString demo;
+    QString empty;
+};
+
+Templates& templates() {
+    static Templates t;
+    return t;
+}
+
+QString buildTemplate(bool withDemo) {
+    Templates& t = templates();
+    QString& path = withDemo ? t.demo : t.empty;
+    if (!path.isEmpty()) return path;
+    const QString file = t.dir.filePath(withDemo ? QStringLiteral("demo.fdb") : QStringLiteral("vazio.fdb"));
+    db::ConnectOptions o;
+    o.database = file;
+    db::schema::createStoreDatabase(o, withDemo);
+    path = file;
+    return path;
+}
+
+void giveToServerAccount(const QString& path) {
+    if (geteuid() != 0) return;
+    if (const passwd* pw = getpwnam("firebird")) {
+        const QByteArray p = QFile::encodeName(path);
+        if (chown(p.constData(), pw->pw_uid, pw->pw_gid) != 0) { /* the server will say it cannot open it */
+        }
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        if (chown(folder.constData(), pw->pw_uid, pw->pw_gid) != 0) {
+        }
+    }
+}
+
+}  // namespace
+
+TempStore::TempStore(bool withDemo) {
+    const QString from = buildTemplate(withDemo);
+    path_ = dir_.filePath(QStringLiteral("loja.fdb"));
+    if (!QFile::copy(from, path_)) ADD_FAILURE() << "não foi possível copiar o banco de teste";
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+TempStore::~TempStore() = default;
+
+db::ConnectOptions TempStore::embeddedOptions() const {
+    db::ConnectOptions o;
+    o.database = path_;
+    o.lockTimeoutSeconds = 2;
+    return o;
+}
+
+db::ConnectOptions TempStore::serverOptions() {
+    giveToServerAccount(path_);
+    db::ConnectOptions o;
+    o.database = QStringLiteral("localhost:") + path_;
+    o.password = serverPassword();
+    o.lockTimeoutSeconds = 2;
+    return o;
+}
+
+QString serverPassword() { return qEnvironmentVariable("ORVIA_FB_PASSWORD"); }
+
+bool serverAvailable(QString* why) {
+    static int known = -1;
+    static QString reason;
+    if (known < 0) {
+        if (serverPassword().isEmpty()) {
+            reason = QStringLiteral("ORVIA_FB_PASSWORD não definida");
+            known = 0;
+        } else {
+            db::ConnectOptions o;
+            o.database = QStringLiteral("localhost:employee");
+            o.password = serverPassword();
+            try {
+                db::Connection c(o);
+                c.open();
+                known = 1;
+            } catch (const db::DbError& e) {
+                // Any answer from the server (even "no such file") proves it is up; a refused
+                // login or a network failure does not.
+                constexpr long kLoginRefused = 335544472L;
+                const bool up = !e.hasCode(kLoginRefused) && !(e.isConnectionFailure() && !e.hasCode(335544344L));
+                known = up ? 1 : 0;
+                if (!up) reason = e.message();
+            }
+        }
+    }
+    if (why) *why = reason;
+    return known == 1;
+}
+
+}  // namespace orvia::test
