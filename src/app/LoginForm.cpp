@@ -147,7 +147,7 @@ bool TForm_Login::eventFilter(QObject* watched, QEvent* event) {
 void TForm_Login::closeEvent(QCloseEvent* event) {
     // The login screen is the main form: closing it in any way ends the program.
     QWidget::closeEvent(event);
-    if (event->isAccepted()) QApplication::exit(0);
+    if (event->isAccepted() && aoFechar_) aoFechar_();
 }
 
 }  // namespace orvia::app

@@ -2,6 +2,7 @@
 // The login screen "PRE_VENDA": the application's main form until a user is in.
 #include "app/Session.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 
@@ -21,6 +22,8 @@ public:
     // What a successful login does with the user's session; by default it shows the main window
     // modally and ends the program when it closes.
     void setAoEntrar(std::function<void(const Session&)> aoEntrar) { aoEntrar_ = std::move(aoEntrar); }
+    // What closing the screen does; by default it ends the program.
+    void setAoFechar(std::function<void()> aoFechar) { aoFechar_ = std::move(aoFechar); }
 
     QLineEdit* E_Usuario() const { return usuario_; }
     QLineEdit* E_Senha() const { return senha_; }
@@ -41,6 +44,7 @@ private:
     QLabel* imagem_;
     QPushButton* sair_;
     std::function<void(const Session&)> aoEntrar_;
+    std::function<void()> aoFechar_ = [] { QCoreApplication::exit(0); };
 };
 
 }  // namespace orvia::app

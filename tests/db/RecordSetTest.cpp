@@ -132,7 +132,7 @@ TEST(RecordSetTest, EditStatesPostCancelAndInsertPosition) {
     EXPECT_EQ(rs.state(), EditState::Browse);
     EXPECT_TRUE(rs.fieldValue("Descricao").isNull());
 
-    // Moving the cursor posts the pending edit, as a classic dataset does.
+    // Moving the cursor posts the pending edit: screens move on without an explicit post.
     rs.edit();
     rs.setFieldValue("Descricao", "dois");
     rs.next();

@@ -3,6 +3,8 @@
 #include "db/Schema.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QLockFile>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,14 +29,44 @@ Templates& templates() {
     return t;
 }
 
+// Fingerprint of the scripts a template is built from, so a changed script never meets a stale template.
+QString scriptsFingerprint() {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString& kind : {QStringLiteral("schema"), QStringLiteral("demo")}) {
+        for (const auto& s : db::schema::scripts(kind)) {
+            QFile f(s.path);
+            if (f.open(QIODevice::ReadOnly)) {
+                h.addData(s.name.toUtf8());
+                h.addData(f.readAll());
+            }
+        }
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+// Every test runs in its own process under ctest: templates are kept in a shared folder
+// (ORVIA_TEST_CACHE) so the scripts run once per build, not once per test.
 QString buildTemplate(bool withDemo) {
     Templates& t = templates();
     QString& path = withDemo ? t.demo : t.empty;
     if (!path.isEmpty()) return path;
-    const QString file = t.dir.filePath(withDemo ? QStringLiteral("demo.fdb") : QStringLiteral("vazio.fdb"));
-    db::ConnectOptions o;
-    o.database = file;
-    db::schema::createStoreDatabase(o, withDemo);
+    QString folder = qEnvironmentVariable("ORVIA_TEST_CACHE");
+    if (folder.isEmpty()) folder = t.dir.path();
+    QDir().mkpath(folder);
+    const QString name = (withDemo ? QStringLiteral("demo-") : QStringLiteral("vazio-")) + scriptsFingerprint();
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".fdb");
+    QLockFile lock(folder + QLatin1Char('/') + name + QStringLiteral(".lock"));
+    lock.setStaleLockTime(120000);
+    lock.lock();
+    if (!QFile::exists(file)) {
+        const QString building = file + QStringLiteral(".novo");
+        QFile::remove(building);
+        db::ConnectOptions o;
+        o.database = building;
+        db::schema::createStoreDatabase(o, withDemo);
+        QFile::rename(building, file);
+    }
+    lock.unlock();
     path = file;
     return path;
 }

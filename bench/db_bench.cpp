@@ -1,0 +1,625 @@
+// What the db layer costs over Firebird's bare C++ interface on the paths the counter hits most:
+// a one-row prepared select (in a transaction of its own, as screens run it, and inside one long
+// transaction, which leaves only the per-statement work) and a selectable procedure read whole.
+// Every pair runs embedded and, when ORVIA_FB_PASSWORD is set, through the local server; the run
+// ends with the ratio layer/bare of each pair. The ratios are reported, never checked.
+#include "db/Connection.h"
+
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Firebird;
+using orvia::db::Connection;
+using orvia::db::ConnectOptions;
+using orvia::db::DbError;
+using orvia::db::Params;
+using orvia::db::RecordSet;
+using orvia::db::Value;
+
+constexpr int kItems = 100;
+constexpr int kProcRows = 10000;
+constexpr int kLockTimeoutSeconds = 10;  // the layer's default, so both sides start the same transaction
+
+// The same statements on both sides; the layer's ":ID" marker reaches the server as "?".
+const QString kRowSqlLayer = QStringLiteral("select NOME, VALOR from BENCH_ITEM where ID = :ID");
+const char* const kRowSqlBare = "select NOME, VALOR from BENCH_ITEM where ID = ?";
+const char* const kProcSql = "select ID, NOME, VALOR, DIA from PROC_BENCH_LINHAS";
+
+const char* const kCreateTable =
+    "create table BENCH_ITEM (ID integer not null primary key, NOME varchar(60) not null, "
+    "VALOR numeric(18,4) not null)";
+const char* const kCreateProc =
+    "create procedure PROC_BENCH_LINHAS returns (ID integer, NOME varchar(60), VALOR numeric(18,4), DIA date) as\n"
+    "begin\n"
+    "  ID = 0;\n"
+    "  while (ID < 10000) do\n"
+    "  begin\n"
+    "    ID = ID + 1;\n"
+    "    NOME = 'Produto de teste número ' || ID;\n"
+    "    VALOR = ID * 1.2345;\n"
+    "    DIA = dateadd(mod(ID, 3650) day to date '2020-01-01');\n"
+    "    suspend;\n"
+    "  end\n"
+    "end";
+
+IMaster* master() {
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+
+std::string fbMessage(const FbException& e) {
+    char buffer[1024];
+    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
+    return buffer;
+}
+
+// Firebird counts dates from 17 Nov 1858 (modified Julian day), as the layer decodes them.
+QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + 2400001); }
+
+// ---- the bare interface -----------------------------------------------------------------------
+
+// One attachment used the plain way: descriptions read once at prepare, the same status object for
+// every call, the statement's own input message. What the layer does on top of this is its cost.
+class BareConnection {
+public:
+    explicit BareConnection(const ConnectOptions& o) : status_(master()->getStatus()), st_(status_) {
+        provider_ = master()->getDispatcher();
+        IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(&st_, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st_, isc_dpb_user_name, o.user.toUtf8().constData());
+        if (!o.password.isEmpty()) dpb->insertString(&st_, isc_dpb_password, o.password.toUtf8().constData());
+        dpb->insertString(&st_, isc_dpb_lc_ctype, "UTF8");
+        try {
+            attachment_ = provider_->attachDatabase(&st_, o.database.toUtf8().constData(), dpb->getBufferLength(&st_),
+                                                    dpb->getBuffer(&st_));
+        } catch (...) {
+            dpb->dispose();
+            provider_->release();
+            status_->dispose();
+            throw;
+        }
+        dpb->dispose();
+        // Same parameters as the layer: read committed, record versions, wait with a lock time-out.
+        tpb_ = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
+                isc_tpb_lock_timeout, 4};
+        for (int i = 0; i < 4; ++i) tpb_.push_back(static_cast<unsigned char>((kLockTimeoutSeconds >> (8 * i)) & 0xFF));
+    }
+    ~BareConnection() {
+        try {
+            if (attachment_) attachment_->detach(&st_);
+        } catch (const FbException&) {
+            attachment_->release();
+        }
+        provider_->release();
+        status_->dispose();
+    }
+    BareConnection(const BareConnection&) = delete;
+    BareConnection& operator=(const BareConnection&) = delete;
+
+    ThrowStatusWrapper* st() { return &st_; }
+    IAttachment* attachment() { return attachment_; }
+    ITransaction* begin() {
+        return attachment_->startTransaction(&st_, static_cast<unsigned>(tpb_.size()), tpb_.data());
+    }
+    ITransaction* beginReadOnly() {
+        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                            isc_tpb_rec_version, isc_tpb_wait};
+        return attachment_->startTransaction(&st_, sizeof tpb, tpb);
+    }
+
+private:
+    IStatus* status_;
+    ThrowStatusWrapper st_;
+    IProvider* provider_ = nullptr;
+    IAttachment* attachment_ = nullptr;
+    std::vector<unsigned char> tpb_;
+};
+
+struct Column {
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+class BareStatement {
+public:
+    BareStatement(BareConnection& c, const char* sql) : c_(c) {
+        ThrowStatusWrapper* st = c.st();
+        ITransaction* tra = c.begin();
+        statement_ = c.attachment()->prepare(st, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+        tra->commit(st);
+        input_ = statement_->getInputMetadata(st);
+        output_ = statement_->getOutputMetadata(st);
+        in_.assign(input_->getMessageLength(st), 0);
+        for (unsigned i = 0; i < input_->getCount(st); ++i)
+            inCols_.push_back({input_->getOffset(st, i), input_->getNullOffset(st, i)});
+        out_.assign(output_->getMessageLength(st), 0);
+        for (unsigned i = 0; i < output_->getCount(st); ++i)
+            outCols_.push_back({output_->getOffset(st, i), output_->getNullOffset(st, i)});
+    }
+    ~BareStatement() {
+        input_->release();
+        output_->release();
+        statement_->release();
+    }
+    BareStatement(const BareStatement&) = delete;
+    BareStatement& operator=(const BareStatement&) = delete;
+
+    void setInt(unsigned i, ISC_LONG v) {
+        std::memcpy(in_.data() + inCols_[i].offset, &v, sizeof v);
+        *reinterpret_cast<short*>(in_.data() + inCols_[i].nullOffset) = 0;
+    }
+    IResultSet* open(ITransaction* tra) {
+        return statement_->openCursor(c_.st(), tra, input_, in_.empty() ? nullptr : in_.data(), output_, 0);
+    }
+    bool fetch(IResultSet* cursor) { return cursor->fetchNext(c_.st(), out_.data()) == IStatus::RESULT_OK; }
+
+    bool isNull(unsigned i) const { return *reinterpret_cast<const short*>(out_.data() + outCols_[i].nullOffset) != 0; }
+    const unsigned char* data(unsigned i) const { return out_.data() + outCols_[i].offset; }
+    QString text(unsigned i) const {
+        unsigned short len;
+        std::memcpy(&len, data(i), sizeof len);
+        return QString::fromUtf8(reinterpret_cast<const char*>(data(i) + sizeof len), len);
+    }
+    std::int64_t int32(unsigned i) const {
+        ISC_LONG v;
+        std::memcpy(&v, data(i), sizeof v);
+        return v;
+    }
+    orvia::Decimal numeric4(unsigned i) const {
+        ISC_INT64 v;
+        std::memcpy(&v, data(i), sizeof v);
+        return orvia::Decimal(v, 4);
+    }
+    QDate date(unsigned i) const {
+        ISC_DATE v;
+        std::memcpy(&v, data(i), sizeof v);
+        return decodeDate(v);
+    }
+
+private:
+    BareConnection& c_;
+    IStatement* statement_ = nullptr;
+    IMessageMetadata* input_ = nullptr;
+    IMessageMetadata* output_ = nullptr;
+    std::vector<unsigned char> in_;
+    std::vector<unsigned char> out_;
+    std::vector<Column> inCols_;
+    std::vector<Column> outCols_;
+};
+
+// The bare side decodes into the types the layer hands out, so only the layer's own work differs.
+struct BareItem {
+    QString nome;
+    orvia::Decimal valor;
+};
+
+struct BareLinha {
+    std::int64_t id = 0;
+    QString nome;
+    orvia::Decimal valor;
+    QDate dia;
+};
+
+BareItem readItem(BareStatement& s, IResultSet* cursor) {
+    BareItem item;
+    if (s.fetch(cursor)) {
+        if (!s.isNull(0)) item.nome = s.text(0);
+        if (!s.isNull(1)) item.valor = s.numeric4(1);
+    }
+    return item;
+}
+
+// ---- one database per mode ------------------------------------------------------------------------
+
+// Forced writes make every commit wait for the disk (two synchronous page writes), which buries what the
+// layer costs under the disk's own noise; off by default here, kept with --forced_writes.
+bool forcedWrites = false;
+
+void setForcedWrites(const QString& path, bool on) {
+    IStatus* status = master()->getStatus();
+    ThrowStatusWrapper st(status);
+    IProvider* provider = master()->getDispatcher();
+    IXpbBuilder* dpb = nullptr;
+    try {
+        dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+        dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
+        IAttachment* att =
+            provider->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        att->detach(&st);
+    } catch (...) {
+        if (dpb) dpb->dispose();
+        provider->release();
+        status->dispose();
+        throw;
+    }
+    dpb->dispose();
+    provider->release();
+    status->dispose();
+}
+
+// A database created in the process and filled before anyone else opens it.
+void buildDatabase(const QString& path) {
+    ConnectOptions o;
+    o.database = path;
+    Connection::createDatabase(o);
+    setForcedWrites(path, forcedWrites);
+    Connection c(o);
+    c.executeRaw(QString::fromUtf8(kCreateTable));
+    c.executeRaw(QString::fromUtf8(kCreateProc));
+    orvia::db::Statement insert(c, QStringLiteral("insert into BENCH_ITEM (ID, NOME, VALOR) values (:ID, :NOME, :VALOR)"));
+    orvia::db::Transaction t(c);
+    for (int id = 1; id <= kItems; ++id) {
+        insert.execute({{QStringLiteral("ID"), id},
+                        {QStringLiteral("NOME"), QStringLiteral("Item %1").arg(id)},
+                        {QStringLiteral("VALOR"), orvia::Decimal(id * 12345LL, 4)}});
+    }
+    t.commit();
+    c.close();
+}
+
+// A file created as root is the server's only once its account owns it and its folder.
+void giveToServerAccount(const QString& path) {
+    if (geteuid() != 0) return;
+    const passwd* pw = getpwnam("firebird");
+    if (!pw) return;
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (chown(file.constData(), pw->pw_uid, pw->pw_gid) != 0) std::perror("chown");
+    if (chown(folder.constData(), pw->pw_uid, pw->pw_gid) != 0) std::perror("chown");
+}
+
+struct Mode {
+    std::string name;
+    ConnectOptions options;
+    std::unique_ptr<Connection> layer;
+    std::unique_ptr<BareConnection> bare;
+    std::unique_ptr<orvia::db::Statement> layerRow;
+    std::unique_ptr<orvia::db::Statement> layerProc;
+    std::unique_ptr<BareStatement> bareRow;
+    std::unique_ptr<BareStatement> bareProc;
+};
+
+// Opens both sides and checks that they read the same thing before anything is timed.
+void openMode(Mode& m) {
+    m.layer = std::make_unique<Connection>(m.options);
+    m.layer->open();
+    m.layerRow = std::make_unique<orvia::db::Statement>(*m.layer, kRowSqlLayer);
+    m.layerProc = std::make_unique<orvia::db::Statement>(*m.layer, QString::fromUtf8(kProcSql));
+    m.bare = std::make_unique<BareConnection>(m.options);
+    m.bareRow = std::make_unique<BareStatement>(*m.bare, kRowSqlBare);
+    m.bareProc = std::make_unique<BareStatement>(*m.bare, kProcSql);
+
+    const auto row = m.layer->queryRow(kRowSqlLayer, {{QStringLiteral("ID"), 7}});
+    ITransaction* tra = m.bare->begin();
+    m.bareRow->setInt(0, 7);
+    IResultSet* cursor = m.bareRow->open(tra);
+    const BareItem item = readItem(*m.bareRow, cursor);
+    cursor->close(m.bare->st());
+    tra->commit(m.bare->st());
+    if (row.values.size() != 2 || row.values[0].toString() != item.nome || row.values[1].toDecimal() != item.valor ||
+        item.nome != QStringLiteral("Item 7"))
+        throw DbError(QStringLiteral("as duas leituras da linha 7 não conferem"));
+    const RecordSet rs = m.layerProc->query();
+    if (rs.recordCount() != kProcRows) throw DbError(QStringLiteral("o procedimento não devolveu %1 linhas").arg(kProcRows));
+}
+
+void closeMode(Mode& m) {
+    m.bareProc.reset();
+    m.bareRow.reset();
+    m.bare.reset();
+    m.layerProc.reset();
+    m.layerRow.reset();
+    m.layer.reset();
+}
+
+// ---- benchmarks ---------------------------------------------------------------------------------
+
+int nextId(int& i) { return (i++ % kItems) + 1; }
+
+template <typename Body>
+void guarded(benchmark::State& state, Body&& body) {
+    try {
+        body();
+    } catch (const DbError& e) {
+        state.SkipWithError(e.what());
+    } catch (const FbException& e) {
+        state.SkipWithError(fbMessage(e).c_str());
+    }
+}
+
+void registerMode(Mode* m) {
+    const std::string p = m->name + "/";
+
+    // A statement outside any transaction: the layer starts one, runs, commits.
+    benchmark::RegisterBenchmark((p + "row_own_tx/layer").c_str(), [m](benchmark::State& state) {
+        guarded(state, [&] {
+            int i = 0;
+            for (auto _ : state) {
+                const auto row = m->layer->queryRow(kRowSqlLayer, {{QStringLiteral("ID"), nextId(i)}});
+                benchmark::DoNotOptimize(row.values.constData());
+            }
+        });
+    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+    benchmark::RegisterBenchmark((p + "row_own_tx/layer_stmt").c_str(), [m](benchmark::State& state) {
+        guarded(state, [&] {
+            int i = 0;
+            for (auto _ : state) {
+                const RecordSet rs = m->layerRow->query({{QStringLiteral("ID"), nextId(i)}});
+                benchmark::DoNotOptimize(rs.recordCount());
+            }
+        });
+    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+    benchmark::RegisterBenchmark((p + "row_own_tx/bare").c_str(), [m](benchmark::State& state) {
+        guarded(state, [&] {
+            int i = 0;
+            ThrowStatusWrapper* st = m->bare->st();
+            for (auto _ : state) {
+                ITransaction* tra = m->bare->begin();
+                m->bareRow->setInt(0, nextId(i));
+                IResultSet* cursor = m->bareRow->open(tra);
+                const BareItem item = readItem(*m->bareRow, cursor);
+                benchmark::DoNotOptimize(item.nome.constData());
+                cursor->close(st);
+                tra->commit(st);
+            }
+        });
+    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+    // Not a pair: what a read-only transaction (precommitted, no inventory page to write) would save.
+    benchmark::RegisterBenchmark((p + "row_own_tx/bare_readonly").c_str(), [m](benchmark::State& state) {
+        guarded(state, [&] {
+            int i = 0;
+            ThrowStatusWrapper* st = m->bare->st();
+            for (auto _ : state) {
+                ITransaction* tra = m->bare->beginReadOnly();
+                m->bareRow->setInt(0, nextId(i));
+                IResultSet* cursor = m->bareRow->open(tra);
+                const BareItem item = readItem(*m->bareRow, cursor);
+                benchmark::DoNotOptimize(item.nome.constData());
+                cursor->close(st);
+                tra->commit(st);
+            }
+        });
+    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+    // Inside one explicit transaction only the per-statement work of each side is left.
+    benchmark::RegisterBenchmark((p + "row_long_tx/layer").c_str(), [m](benchmark::State& state) {
+        guarded(state, [&] {
+            int i = 0;
+            orvia::db::Transaction t(*m->layer);
+            for (auto _ : state) {
+                const auto row = m->layer->queryRow(kRowSqlLayer, {{QStringLiteral("ID"), nextId(i)}});
+                benchmark::DoNotOptimize(row.values.constData());
+            }
+            t.commit();
+        });
+    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+    benchmark::RegisterBenchmark((p + "row_long_tx/layer_stmt").c_str(), [m](benchmark::State& state) {
+        guarded(state, [&] {
+            int i = 0;
+            orvia::db::Transaction t(*m->layer);
+            for (auto _ : state) {
+                const RecordSet rs = m->layerRow->query({{QStringLiteral("ID"), nextId(i)}});
+                benchmark::DoNotOptimize(rs.recordCount());
+            }
+            t.commit();
+        });
+    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+    benchmark::RegisterBenchmark((p + "row_long_tx/bare").c_str(), [m](benchmark::State& state) {
+        guarded(state, [&] {
+            int i = 0;
+            ThrowStatusWrapper* st = m->bare->st();
+            ITransaction* tra = m->bare->begin();
+            for (auto _ : state) {
+                m->bareRow->setInt(0, nextId(i));
+                IResultSet* cursor = m->bareRow->open(tra);
+                const BareItem item = readItem(*m->bareRow, cursor);
+                benchmark::DoNotOptimize(item.nome.constData());
+                cursor->close(st);
+            }
+            tra->commit(st);
+        });
+    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+    // The selectable procedure read whole: into a record set, and into a plain vector of rows.
+    benchmark::RegisterBenchmark((p + "proc_10000_rows/layer").c_str(), [m](benchmark::State& state) {
+        guarded(state, [&] {
+            for (auto _ : state) {
+                const RecordSet rs = m->layerProc->query();
+                benchmark::DoNotOptimize(rs.recordCount());
+            }
+        });
+        state.SetItemsProcessed(state.iterations() * kProcRows);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+
+    benchmark::RegisterBenchmark((p + "proc_10000_rows/bare").c_str(), [m](benchmark::State& state) {
+        guarded(state, [&] {
+            ThrowStatusWrapper* st = m->bare->st();
+            BareStatement& s = *m->bareProc;
+            for (auto _ : state) {
+                std::vector<BareLinha> rows;
+                ITransaction* tra = m->bare->begin();
+                IResultSet* cursor = s.open(tra);
+                while (s.fetch(cursor)) {
+                    BareLinha r;
+                    if (!s.isNull(0)) r.id = s.int32(0);
+                    if (!s.isNull(1)) r.nome = s.text(1);
+                    if (!s.isNull(2)) r.valor = s.numeric4(2);
+                    if (!s.isNull(3)) r.dia = s.date(3);
+                    rows.push_back(std::move(r));
+                }
+                cursor->close(st);
+                tra->commit(st);
+                benchmark::DoNotOptimize(rows.data());
+            }
+        });
+        state.SetItemsProcessed(state.iterations() * kProcRows);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// ---- ratios -------------------------------------------------------------------------------------
+
+// Shows the usual table and keeps each benchmark's real time per iteration (the median when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const double us = r.GetAdjustedRealTime() * toMicroseconds(r.time_unit);
+            // The registered name, without the "/real_time" and repetition suffixes.
+            const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median") medians_[name] = us;
+            } else {
+                samples_[name].push_back(us);
+            }
+        }
+    }
+
+    // Microseconds per iteration, or a negative number when the benchmark did not run.
+    double timeOf(const std::string& name) const {
+        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
+        auto it = samples_.find(name);
+        if (it == samples_.end() || it->second.empty()) return -1;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+
+private:
+    static double toMicroseconds(benchmark::TimeUnit u) {
+        switch (u) {
+        case benchmark::kNanosecond: return 1e-3;
+        case benchmark::kMicrosecond: return 1.0;
+        case benchmark::kMillisecond: return 1e3;
+        case benchmark::kSecond: return 1e6;
+        }
+        return 1.0;
+    }
+    std::map<std::string, double> medians_;
+    std::map<std::string, std::vector<double>> samples_;
+};
+
+void printRatios(const RatioReporter& reporter, const std::vector<Mode*>& modes) {
+    std::printf("\n%-34s %14s %14s %12s %8s\n", "layer/bare", "layer (us)", "bare (us)", "ratio", "target");
+    for (const Mode* m : modes) {
+        // Targets of the round trip: within 1.2x over the server, 2x embedded.
+        const double target = m->name == "server" ? 1.2 : 2.0;
+        for (const char* pair : {"row_own_tx/layer", "row_own_tx/layer_stmt", "row_long_tx/layer",
+                                 "row_long_tx/layer_stmt", "proc_10000_rows/layer"}) {
+            const std::string layerName = m->name + "/" + pair;
+            const std::string bareName = layerName.substr(0, layerName.rfind('/')) + "/bare";
+            const double layer = reporter.timeOf(layerName);
+            const double bare = reporter.timeOf(bareName);
+            if (layer < 0 || bare <= 0) continue;
+            const double ratio = layer / bare;
+            std::printf("%-34s %14.2f %14.2f %11.2fx %7.1fx%s\n", layerName.c_str(), layer, bare, ratio, target,
+                        ratio > target ? "  above target" : "");
+        }
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--forced_writes") == 0) {
+            forcedWrites = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            --i;
+        }
+    }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("forced writes %s on the benchmark databases\n", forcedWrites ? "on" : "off (--forced_writes turns them on)");
+
+    // Separate folders: the server's must become its account's, and nothing above it may be closed to it.
+    QTemporaryDir embeddedDir;
+    QTemporaryDir serverDir;
+    if (!embeddedDir.isValid() || !serverDir.isValid()) {
+        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(embeddedDir.errorString()));
+        return 1;
+    }
+
+    // The server and an embedded attachment cannot share a file: one database each.
+    Mode embedded;
+    embedded.name = "embedded";
+    embedded.options.database = embeddedDir.filePath(QStringLiteral("bench.fdb"));
+    embedded.options.lockTimeoutSeconds = kLockTimeoutSeconds;
+
+    Mode server;
+    server.name = "server";
+    server.options.database = serverDir.filePath(QStringLiteral("bench.fdb"));
+    server.options.password = qEnvironmentVariable("ORVIA_FB_PASSWORD");
+    server.options.lockTimeoutSeconds = kLockTimeoutSeconds;
+
+    std::vector<Mode*> modes;
+    try {
+        buildDatabase(embedded.options.database);
+        openMode(embedded);
+        modes.push_back(&embedded);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "embedded database: %s\n", e.what());
+        return 1;
+    } catch (const FbException& e) {
+        std::fprintf(stderr, "embedded database: %s\n", fbMessage(e).c_str());
+        return 1;
+    }
+
+    if (server.options.password.isEmpty()) {
+        std::fprintf(stderr, "ORVIA_FB_PASSWORD is not set: server benchmarks skipped\n");
+    } else {
+        try {
+            buildDatabase(server.options.database);
+            giveToServerAccount(server.options.database);
+            server.options.database = QStringLiteral("localhost:") + server.options.database;
+            openMode(server);
+            modes.push_back(&server);
+        } catch (const DbError& e) {
+            closeMode(server);
+            std::fprintf(stderr, "server benchmarks skipped: %s\n", e.what());
+        } catch (const FbException& e) {
+            closeMode(server);
+            std::fprintf(stderr, "server benchmarks skipped: %s\n", fbMessage(e).c_str());
+        }
+    }
+
+    for (Mode* m : modes) registerMode(m);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printRatios(reporter, modes);
+
+    for (Mode* m : modes) closeMode(*m);
+    return 0;
+}
