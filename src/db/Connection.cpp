@@ -288,7 +288,7 @@ struct Connection::Impl {
             f.name = QString::fromUtf8(alias && *alias ? alias : p->output->getField(&st, i));
             const unsigned type = p->output->getType(&st, i);
             const int scale = p->output->getScale(&st, i);
-            const unsigned charset = p->output->getCharSet(&st, i);
+            const unsigned charset = p->output->getCharSet(&st, i) & 0xFF;  // the high byte is the collation
             f.type = fieldTypeOf(type, scale, static_cast<unsigned>(p->output->getSubType(&st, i)), charset);
             if (type == SQL_TEXT || type == SQL_VARYING)
                 f.size = static_cast<int>(p->output->getLength(&st, i)) / bytesPerChar(charset);
@@ -549,7 +549,7 @@ struct Connection::Impl {
         switch (type) {
         case SQL_TEXT: {
             const unsigned len = meta->getLength(&st, i);
-            const unsigned charset = meta->getCharSet(&st, i);
+            const unsigned charset = meta->getCharSet(&st, i) & 0xFF;
             if (charset == kCharsetOctets) return Value(QByteArray(reinterpret_cast<const char*>(data), len));
             // CHAR comes back padded to its byte width; the padding is not data.
             unsigned n = len;
@@ -561,7 +561,7 @@ struct Connection::Impl {
             unsigned short len = 0;
             std::memcpy(&len, data, sizeof len);
             const char* text = reinterpret_cast<const char*>(data + sizeof len);
-            const unsigned charset = meta->getCharSet(&st, i);
+            const unsigned charset = meta->getCharSet(&st, i) & 0xFF;
             if (charset == kCharsetOctets) return Value(QByteArray(text, len));
             return Value(charset == kCharsetNone ? QString::fromLatin1(text, len) : QString::fromUtf8(text, len));
         }

@@ -579,6 +579,15 @@ void RecordSet::mergeChanges() {
     }
 }
 
+void RecordSet::mergeChange(quint64 rowId) {
+    std::erase_if(d->store, [rowId](const auto& r) { return r->id == rowId && r->state == RowState::Deleted; });
+    for (const auto& r : d->store) {
+        if (r->id != rowId) continue;
+        r->state = RowState::Unchanged;
+        r->original.clear();
+    }
+}
+
 void RecordSet::cancelChanges() {
     cancel();
     d->notify([](RecordSetObserver* o) { o->aboutToReset(); });

@@ -124,6 +124,7 @@ public:
     bool hasChanges() const;
     QList<RowChange> changes() const;
     void mergeChanges();   // the changes were applied: every row becomes unchanged
+    void mergeChange(quint64 rowId);  // one row's change was applied (the others stay in the log)
     void cancelChanges();  // back to the rows as they were loaded
 
     // Aggregates over the posted rows, computed at every call (linear; fine for the few thousand rows of a

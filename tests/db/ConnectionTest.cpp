@@ -61,6 +61,11 @@ TEST_P(ConnectionTest, TextIsTrimmedAccentedAndSearchedWithoutCaseOrAccents) {
     EXPECT_EQ(row.value("FLAG").toString(), QStringLiteral("S"));
     EXPECT_EQ(row.value("NOME").toString(), QStringLiteral("João da Conceição Ávila"));
     EXPECT_EQ(row.value("CODIGO").toString(), QStringLiteral("ÁÇ1"));
+    // Widths are in characters, whatever the bytes of the character set.
+    const RecordSet rs = conn->query(QStringLiteral("select NOME, CODIGO, FLAG from T"));
+    EXPECT_EQ(rs.fields()[0].size, 60);
+    EXPECT_EQ(rs.fields()[1].size, 10);
+    EXPECT_EQ(rs.fields()[2].size, 1);
 }
 
 TEST_P(ConnectionTest, EveryTypeAndNullComesBack) {
