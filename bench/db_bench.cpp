@@ -486,32 +486,43 @@ void registerMode(Mode* m) {
 
 // ---- ratios -------------------------------------------------------------------------------------
 
-// Shows the usual table and keeps each benchmark's real time per iteration (the median when repeated).
+// Shows the usual table and keeps each benchmark's times per iteration (the medians when repeated): the real time
+// the targets speak of, and the CPU time of the calling thread, which a loaded machine disturbs far less
+// and which holds all the layer's own work (embedded, the engine's too).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double real = -1;  // microseconds; negative when the benchmark did not run
+        double cpu = -1;
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
-            const double us = r.GetAdjustedRealTime() * toMicroseconds(r.time_unit);
+            const Times t{r.GetAdjustedRealTime() * toMicroseconds(r.time_unit),
+                          r.GetAdjustedCPUTime() * toMicroseconds(r.time_unit)};
             // The registered name, without the "/real_time" and repetition suffixes.
             const std::string name = r.run_name.function_name;
             if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name == "median") medians_[name] = us;
+                if (r.aggregate_name == "median") medians_[name] = t;
             } else {
-                samples_[name].push_back(us);
+                samples_[name].push_back(t);
             }
         }
     }
 
-    // Microseconds per iteration, or a negative number when the benchmark did not run.
-    double timeOf(const std::string& name) const {
+    Times timesOf(const std::string& name) const {
         if (auto it = medians_.find(name); it != medians_.end()) return it->second;
         auto it = samples_.find(name);
-        if (it == samples_.end() || it->second.empty()) return -1;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+        if (it == samples_.end() || it->second.empty()) return {};
+        std::vector<Times> v = it->second;
+        Times t;
+        std::sort(v.begin(), v.end(), [](const Times& a, const Times& b) { return a.real < b.real; });
+        t.real = v[v.size() / 2].real;
+        std::sort(v.begin(), v.end(), [](const Times& a, const Times& b) { return a.cpu < b.cpu; });
+        t.cpu = v[v.size() / 2].cpu;
+        return t;
     }
 
 private:
@@ -524,12 +535,13 @@ private:
         }
         return 1.0;
     }
-    std::map<std::string, double> medians_;
-    std::map<std::string, std::vector<double>> samples_;
+    std::map<std::string, Times> medians_;
+    std::map<std::string, std::vector<Times>> samples_;
 };
 
 void printRatios(const RatioReporter& reporter, const std::vector<Mode*>& modes) {
-    std::printf("\n%-34s %14s %14s %12s %8s\n", "layer/bare", "layer (us)", "bare (us)", "ratio", "target");
+    std::printf("\n%-30s %12s %12s %8s %7s %11s %11s %8s\n", "layer/bare", "layer (us)", "bare (us)", "ratio",
+                "target", "layer cpu", "bare cpu", "ratio");
     for (const Mode* m : modes) {
         // Targets of the round trip: within 1.2x over the server, 2x embedded.
         const double target = m->name == "server" ? 1.2 : 2.0;
@@ -537,11 +549,12 @@ void printRatios(const RatioReporter& reporter, const std::vector<Mode*>& modes)
                                  "row_long_tx/layer_stmt", "proc_10000_rows/layer"}) {
             const std::string layerName = m->name + "/" + pair;
             const std::string bareName = layerName.substr(0, layerName.rfind('/')) + "/bare";
-            const double layer = reporter.timeOf(layerName);
-            const double bare = reporter.timeOf(bareName);
-            if (layer < 0 || bare <= 0) continue;
-            const double ratio = layer / bare;
-            std::printf("%-34s %14.2f %14.2f %11.2fx %7.1fx%s\n", layerName.c_str(), layer, bare, ratio, target,
+            const auto layer = reporter.timesOf(layerName);
+            const auto bare = reporter.timesOf(bareName);
+            if (layer.real < 0 || bare.real <= 0 || bare.cpu <= 0) continue;
+            const double ratio = layer.real / bare.real;
+            std::printf("%-30s %12.2f %12.2f %7.2fx %6.1fx %11.2f %11.2f %7.2fx%s\n", layerName.c_str(), layer.real,
+                        bare.real, ratio, target, layer.cpu, bare.cpu, layer.cpu / bare.cpu,
                         ratio > target ? "  above target" : "");
         }
     }
@@ -551,6 +564,16 @@ void printRatios(const RatioReporter& reporter, const std::vector<Mode*>& modes)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The machine's load drifts during a run: many short repetitions in random order, compared by their medians,
+    // keep a passing burst from landing on one side of a pair. Flags given on the command line come later and win.
+    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=9"),
+                            const_cast<char*>("--benchmark_min_time=0.1"),
+                            const_cast<char*>("--benchmark_enable_random_interleaving=true"),
+                            const_cast<char*>("--benchmark_report_aggregates_only=true")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--forced_writes") == 0) {

@@ -92,6 +92,8 @@ TForm_Login::TForm_Login(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, &QWidget::close);
 
+    setFixedSize(sizeHint().expandedTo(QSize(340, 240)));
+
     aoEntrar_ = [this](const Session& session) {
         TForm_Principal principal(dm_, session);
         hide();

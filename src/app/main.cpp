@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QLocale>
 #include <cstdio>
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(orvia::paths::workingFolder());
 
     orvia::app::Startup s = orvia::app::iniciar();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        s.login->move(screen->availableGeometry().center() - s.login->rect().center());
     s.login->show();
     return app.exec();
 }

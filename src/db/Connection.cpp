@@ -190,6 +190,30 @@ int bytesPerChar(unsigned charset) {
 
 // ---------------------------------------------------------------------------------------------
 
+// Where a value sits in a message and how to read it, taken from the metadata once: asking the metadata object
+// costs a call through the client library for every attribute of every value.
+struct ColumnLayout {
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    unsigned type = 0;
+    int scale = 0;
+    unsigned length = 0;
+    unsigned charset = 0;  // without the collation byte
+    int subType = 0;
+};
+
+// How one parameter is sent: the statement's own description (null or blob) or the type of the value bound.
+struct InputSlot {
+    bool described = true;
+    unsigned type = 0;
+    unsigned length = 0;
+    int scale = 0;
+    bool setsScale = false;
+    unsigned charset = 0;
+    bool setsCharset = false;
+    bool operator==(const InputSlot&) const = default;
+};
+
 struct Prepared {
     IStatement* statement = nullptr;
     IMessageMetadata* input = nullptr;
@@ -198,8 +222,16 @@ struct Prepared {
     QStringList markers;
     QList<FieldDef> fields;
     std::vector<unsigned char> outBuffer;
+    std::vector<ColumnLayout> outColumns;
+    std::vector<unsigned> inputTypes;  // as the server describes the parameters
+    // The input message of the last run; a run whose values have the same shape sends it again.
+    IMessageMetadata* lastInput = nullptr;
+    std::vector<InputSlot> lastShape;
+    std::vector<ColumnLayout> lastInputColumns;
+    unsigned lastInputLength = 0;
 
     ~Prepared() {
+        if (lastInput) lastInput->release();
         if (input) input->release();
         if (output) output->release();
         if (statement) statement->release();
@@ -295,7 +327,18 @@ struct Connection::Impl {
             f.scale = scale < 0 ? -scale : 0;
             f.required = !p->output->isNullable(&st, i);
             p->fields.append(f);
+            ColumnLayout c;
+            c.offset = p->output->getOffset(&st, i);
+            c.nullOffset = p->output->getNullOffset(&st, i);
+            c.type = type;
+            c.scale = scale;
+            c.length = p->output->getLength(&st, i);
+            c.charset = charset;
+            c.subType = p->output->getSubType(&st, i);
+            p->outColumns.push_back(c);
         }
+        const unsigned inputCount = p->input->getCount(&st);
+        for (unsigned i = 0; i < inputCount; ++i) p->inputTypes.push_back(p->input->getType(&st, i));
         if (useCache) {
             if (cacheOrder.size() >= kStatementCacheSize) cache.remove(cacheOrder.takeFirst());
             cache.insert(sql, p);
@@ -378,15 +421,15 @@ struct Connection::Impl {
     }
 
     void buildInput(ITransaction* tra, Prepared& p, const Params& params, InputMessage& msg) {
-        Status st;
-        const unsigned count = p.input->getCount(&st);
+        const unsigned count = static_cast<unsigned>(p.inputTypes.size());
         if (count == 0) return;
+        Status st;
         auto values = orderValues(p, params);
         if (values.size() != count) throw DbError(QStringLiteral("Número de parâmetros diferente do comando."));
         // Amounts typed on screen arrive as text with the decimal comma; a numeric parameter takes them exactly.
         std::vector<Value> coerced(count);
         for (unsigned i = 0; i < count; ++i) {
-            const unsigned described = p.input->getType(&st, i);
+            const unsigned described = p.inputTypes[i];
             const bool numeric = described == SQL_SHORT || described == SQL_LONG || described == SQL_INT64 ||
                                  described == SQL_DOUBLE || described == SQL_FLOAT;
             if (numeric && values[i]->type() == FieldType::Text && !values[i]->isNull()) {
@@ -397,90 +440,110 @@ struct Connection::Impl {
             }
         }
 
-        IMetadataBuilder* builder = p.input->getBuilder(&st);
+        std::vector<InputSlot> shape(count);
         std::vector<QByteArray> texts(count);
-        try {
-            for (unsigned i = 0; i < count; ++i) {
-                const Value& v = *values[i];
-                const unsigned described = p.input->getType(&st, i);
-                if (v.isNull()) continue;
-                if (described == SQL_BLOB) continue;  // written as a blob below
-                switch (v.type()) {
-                case FieldType::Integer:
-                    builder->setType(&st, i, SQL_INT64);
-                    builder->setLength(&st, i, sizeof(ISC_INT64));
-                    builder->setScale(&st, i, 0);
-                    break;
-                case FieldType::Decimal:
-                    builder->setType(&st, i, SQL_INT64);
-                    builder->setLength(&st, i, sizeof(ISC_INT64));
-                    builder->setScale(&st, i, -std::get<orvia::Decimal>(v.storage()).scale());
-                    break;
-                case FieldType::Double:
-                    builder->setType(&st, i, SQL_DOUBLE);
-                    builder->setLength(&st, i, sizeof(double));
-                    builder->setScale(&st, i, 0);
-                    break;
-                case FieldType::Date:
-                    builder->setType(&st, i, SQL_TYPE_DATE);
-                    builder->setLength(&st, i, sizeof(ISC_DATE));
-                    builder->setScale(&st, i, 0);
-                    break;
-                case FieldType::Time:
-                    builder->setType(&st, i, SQL_TYPE_TIME);
-                    builder->setLength(&st, i, sizeof(ISC_TIME));
-                    builder->setScale(&st, i, 0);
-                    break;
-                case FieldType::Timestamp:
-                    builder->setType(&st, i, SQL_TIMESTAMP);
-                    builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-                    builder->setScale(&st, i, 0);
-                    break;
-                case FieldType::Boolean:
-                    if (described == SQL_BOOLEAN) {
-                        builder->setType(&st, i, SQL_BOOLEAN);
-                        builder->setLength(&st, i, sizeof(FB_BOOLEAN));
-                        break;
-                    }
-                    texts[i] = v.toBool() ? "S" : "N";
-                    builder->setType(&st, i, SQL_VARYING);
-                    builder->setLength(&st, i, 1);
-                    builder->setCharSet(&st, i, kCharsetUtf8);
-                    break;
-                case FieldType::Blob:
-                    texts[i] = v.toBytes();
-                    builder->setType(&st, i, SQL_VARYING);
-                    builder->setLength(&st, i, static_cast<unsigned>(std::max<qsizetype>(1, texts[i].size())));
-                    builder->setCharSet(&st, i, kCharsetOctets);
-                    break;
-                case FieldType::Text:
-                    texts[i] = v.toString().toUtf8();
-                    builder->setType(&st, i, SQL_VARYING);
-                    builder->setLength(&st, i, static_cast<unsigned>(std::max<qsizetype>(1, texts[i].size())));
-                    builder->setCharSet(&st, i, kCharsetUtf8);
-                    builder->setScale(&st, i, 0);
+        for (unsigned i = 0; i < count; ++i) {
+            const Value& v = *values[i];
+            const unsigned described = p.inputTypes[i];
+            if (v.isNull()) continue;
+            if (described == SQL_BLOB) continue;  // written as a blob below
+            InputSlot& slot = shape[i];
+            slot.described = false;
+            auto fixed = [&slot](unsigned type, unsigned length, int scale) {
+                slot.type = type;
+                slot.length = length;
+                slot.scale = scale;
+                slot.setsScale = true;
+            };
+            auto varying = [&slot](const QByteArray& bytes, unsigned charset) {
+                slot.type = SQL_VARYING;
+                slot.length = static_cast<unsigned>(std::max<qsizetype>(1, bytes.size()));
+                slot.charset = charset;
+                slot.setsCharset = true;
+            };
+            switch (v.type()) {
+            case FieldType::Integer: fixed(SQL_INT64, sizeof(ISC_INT64), 0); break;
+            case FieldType::Decimal:
+                fixed(SQL_INT64, sizeof(ISC_INT64), -std::get<orvia::Decimal>(v.storage()).scale());
+                break;
+            case FieldType::Double: fixed(SQL_DOUBLE, sizeof(double), 0); break;
+            case FieldType::Date: fixed(SQL_TYPE_DATE, sizeof(ISC_DATE), 0); break;
+            case FieldType::Time: fixed(SQL_TYPE_TIME, sizeof(ISC_TIME), 0); break;
+            case FieldType::Timestamp: fixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0); break;
+            case FieldType::Boolean:
+                if (described == SQL_BOOLEAN) {
+                    slot.type = SQL_BOOLEAN;
+                    slot.length = sizeof(FB_BOOLEAN);
                     break;
                 }
+                texts[i] = v.toBool() ? "S" : "N";
+                varying(texts[i], kCharsetUtf8);
+                break;
+            case FieldType::Blob:
+                texts[i] = v.toBytes();
+                varying(texts[i], kCharsetOctets);
+                break;
+            case FieldType::Text:
+                texts[i] = v.toString().toUtf8();
+                varying(texts[i], kCharsetUtf8);
+                slot.setsScale = true;
+                break;
             }
-            msg.meta = builder->getMetadata(&st);
-            builder->release();
-        } catch (...) {
-            builder->release();
-            throw;
         }
 
-        msg.buffer.assign(msg.meta->getMessageLength(&st), 0);
+        if (!p.lastInput || p.lastShape != shape) {
+            IMetadataBuilder* builder = p.input->getBuilder(&st);
+            IMessageMetadata* meta = nullptr;
+            try {
+                for (unsigned i = 0; i < count; ++i) {
+                    const InputSlot& slot = shape[i];
+                    if (slot.described) continue;
+                    builder->setType(&st, i, slot.type);
+                    builder->setLength(&st, i, slot.length);
+                    if (slot.setsCharset) builder->setCharSet(&st, i, slot.charset);
+                    if (slot.setsScale) builder->setScale(&st, i, slot.scale);
+                }
+                meta = builder->getMetadata(&st);
+                builder->release();
+            } catch (...) {
+                builder->release();
+                throw;
+            }
+            std::vector<ColumnLayout> columns(count);
+            unsigned length = 0;
+            try {
+                for (unsigned i = 0; i < count; ++i) {
+                    columns[i].offset = meta->getOffset(&st, i);
+                    columns[i].nullOffset = meta->getNullOffset(&st, i);
+                    columns[i].type = meta->getType(&st, i);
+                }
+                length = meta->getMessageLength(&st);
+            } catch (...) {
+                meta->release();
+                throw;
+            }
+            if (p.lastInput) p.lastInput->release();
+            p.lastInput = meta;
+            p.lastShape = std::move(shape);
+            p.lastInputColumns = std::move(columns);
+            p.lastInputLength = length;
+        }
+        msg.meta = p.lastInput;
+        msg.meta->addRef();
+
+        msg.buffer.assign(p.lastInputLength, 0);
         unsigned char* buf = msg.buffer.data();
         for (unsigned i = 0; i < count; ++i) {
             const Value& v = *values[i];
-            auto* nullFlag = reinterpret_cast<short*>(buf + msg.meta->getNullOffset(&st, i));
-            unsigned char* data = buf + msg.meta->getOffset(&st, i);
+            const ColumnLayout& column = p.lastInputColumns[i];
+            auto* nullFlag = reinterpret_cast<short*>(buf + column.nullOffset);
+            unsigned char* data = buf + column.offset;
             if (v.isNull()) {
                 *nullFlag = -1;
                 continue;
             }
             *nullFlag = 0;
-            const unsigned type = msg.meta->getType(&st, i);
+            const unsigned type = column.type;
             switch (type) {
             case SQL_BLOB: {
                 const QByteArray bytes = v.type() == FieldType::Blob ? v.toBytes() : v.toString().toUtf8();
@@ -534,12 +597,11 @@ struct Connection::Impl {
 
     // ---- output rows -------------------------------------------------------------------------
 
-    Value decode(ITransaction* tra, IMessageMetadata* meta, unsigned i, const unsigned char* buf) {
-        Status st;
-        if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(&st, i))) return {};
-        const unsigned char* data = buf + meta->getOffset(&st, i);
-        const unsigned type = meta->getType(&st, i);
-        const int scale = meta->getScale(&st, i);
+    Value decode(ITransaction* tra, const ColumnLayout& column, const unsigned char* buf) {
+        if (*reinterpret_cast<const short*>(buf + column.nullOffset)) return {};
+        const unsigned char* data = buf + column.offset;
+        const unsigned type = column.type;
+        const int scale = column.scale;
         auto scaled = [&](std::int64_t units) -> Value {
             if (scale < 0) return Value(orvia::Decimal(units, -scale));
             std::int64_t v = units;
@@ -548,8 +610,8 @@ struct Connection::Impl {
         };
         switch (type) {
         case SQL_TEXT: {
-            const unsigned len = meta->getLength(&st, i);
-            const unsigned charset = meta->getCharSet(&st, i) & 0xFF;
+            const unsigned len = column.length;
+            const unsigned charset = column.charset;
             if (charset == kCharsetOctets) return Value(QByteArray(reinterpret_cast<const char*>(data), len));
             // CHAR comes back padded to its byte width; the padding is not data.
             unsigned n = len;
@@ -561,7 +623,7 @@ struct Connection::Impl {
             unsigned short len = 0;
             std::memcpy(&len, data, sizeof len);
             const char* text = reinterpret_cast<const char*>(data + sizeof len);
-            const unsigned charset = meta->getCharSet(&st, i) & 0xFF;
+            const unsigned charset = column.charset;
             if (charset == kCharsetOctets) return Value(QByteArray(text, len));
             return Value(charset == kCharsetNone ? QString::fromLatin1(text, len) : QString::fromUtf8(text, len));
         }
@@ -611,7 +673,7 @@ struct Connection::Impl {
             ISC_QUAD id;
             std::memcpy(&id, data, sizeof id);
             QByteArray bytes = readBlob(tra, &id);
-            if (meta->getSubType(&st, i) == 1) return Value(QString::fromUtf8(bytes));
+            if (column.subType == 1) return Value(QString::fromUtf8(bytes));
             return Value(bytes);
         }
         default: return {};
@@ -677,7 +739,7 @@ struct Connection::Impl {
                     if (!onRow) continue;
                     QList<Value> row;
                     row.reserve(outCount);
-                    for (unsigned i = 0; i < outCount; ++i) row.append(decode(tra, p.output, i, buf));
+                    for (unsigned i = 0; i < outCount; ++i) row.append(decode(tra, p.outColumns[i], buf));
                     onRow(std::move(row));
                 }
                 cursor->close(&st);
@@ -691,7 +753,7 @@ struct Connection::Impl {
         p.statement->execute(&st, tra, inMeta, inBuf, outCount ? p.output : nullptr, outBuf);
         if (outCount && onRow) {
             QList<Value> row;
-            for (unsigned i = 0; i < outCount; ++i) row.append(decode(tra, p.output, i, outBuf));
+            for (unsigned i = 0; i < outCount; ++i) row.append(decode(tra, p.outColumns[i], outBuf));
             onRow(std::move(row));
         }
         return static_cast<int>(p.statement->getAffectedRecords(&st));
