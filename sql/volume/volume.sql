@@ -1,15 +1,16 @@
 -- Large-volume data: 1,000,000 products and 200,000 clients, generated inside the server.
 --
--- Everything is derived from the row number through fixed integer mixing, so two runs
--- produce the same rows (only the user-visible "today" of the database does not matter).
+-- Everything is derived from the row number through a fixed integer hash, so two runs
+-- produce the same rows, whatever the date.
 -- Products get internal numbers from 1,000,001 and in-store barcodes "20" + 10 digits +
 -- EAN-13 check digit; clients get codes from 1,000,001. These ranges stay clear of the
 -- demo data, and the generators are moved past them at the end, so the script runs on an
--- empty database as well as on a demo one. A second run does nothing (each block stops if
--- its first row is already there).
+-- empty database as well as on a demo one. A second run adds nothing (each block stops if its
+-- first row is already there).
 -- CPF and CNPJ numbers carry correctly computed check digits.
 -- Secondary indexes are switched off during the load and rebuilt afterwards: building them
--- once from sorted keys is much faster than maintaining them row by row.
+-- once from sorted keys is several times faster than maintaining them row by row. This
+-- needs the tables to be free of other connections while the script runs.
 
 ALTER INDEX IX_PRODUTOS_DESCRICAO INACTIVE;
 ALTER INDEX IX_PRODUTOS_COD_FABLICANTE INACTIVE;
@@ -21,6 +22,16 @@ SET TERM ^ ;
 
 EXECUTE BLOCK
 AS
+    -- 32-bit integer hash (two xor-shift-multiply rounds): every bit of the row number
+    -- reaches every bit of the result, so fields drawn from it do not repeat in step
+    DECLARE FUNCTION MISTURA (X BIGINT) RETURNS BIGINT
+    AS
+    BEGIN
+        X = MOD(X, 4294967296);
+        X = MOD(BIN_XOR(BIN_SHR(X, 16), X) * 73244475, 4294967296);
+        X = MOD(BIN_XOR(BIN_SHR(X, 16), X) * 73244475, 4294967296);
+        RETURN BIN_XOR(BIN_SHR(X, 16), X);
+    END
     DECLARE I INTEGER;
     DECLARE N INTEGER = 1000000;
     DECLARE H BIGINT;
@@ -49,6 +60,8 @@ AS
 BEGIN
     IF (EXISTS (SELECT 1 FROM PRODUTOS WHERE CODIGO = 1000001)) THEN
         EXIT;
+    -- kinds of part, 64 characters each: description 26, group 10, sub-group 12, unit 2, NCM 8,
+    -- base cost 5, environmental control flag 1
     TIPOS =
         'PASTILHA FREIO DIANTEIRA  FREIOS    PASTILHAS   JG8708309045   0' ||
         'PASTILHA FREIO TRASEIRA   FREIOS    PASTILHAS   JG8708309055   0' ||
@@ -197,8 +210,8 @@ BEGIN
     WHILE (I <= N) DO
     BEGIN
         -- two independent pseudo-random streams per row
-        H = MOD(I * 2654435761, 4294967296);
-        H2 = MOD(H * 1103515245 + 12345, 2147483648);
+        H = MISTURA(I);
+        H2 = MISTURA(H + 1);
 
         -- barcode: "20" + row number on 10 digits + EAN-13 check digit
         BARRAS = '20' || LPAD(I, 10, '0');
@@ -287,10 +300,26 @@ ALTER INDEX IX_PRODUTOS_CNPJ ACTIVE;
 
 -- Clients: 85 % people (CPF), 15 % firms (CNPJ). A few are blocked or inactive, as in a
 -- real register.
+ALTER INDEX IX_CLIENTES_CPF_CNPJ INACTIVE;
+ALTER INDEX IX_CLIENTES_NOME INACTIVE;
+ALTER INDEX IX_CLIENTES_FANTASIA INACTIVE;
+ALTER INDEX IX_CLIENTES_RG INACTIVE;
+ALTER INDEX IX_CLIENTES_ANIVERSARIO INACTIVE;
+
 SET TERM ^ ;
 
 EXECUTE BLOCK
 AS
+    -- 32-bit integer hash (two xor-shift-multiply rounds): every bit of the row number
+    -- reaches every bit of the result, so fields drawn from it do not repeat in step
+    DECLARE FUNCTION MISTURA (X BIGINT) RETURNS BIGINT
+    AS
+    BEGIN
+        X = MOD(X, 4294967296);
+        X = MOD(BIN_XOR(BIN_SHR(X, 16), X) * 73244475, 4294967296);
+        X = MOD(BIN_XOR(BIN_SHR(X, 16), X) * 73244475, 4294967296);
+        RETURN BIN_XOR(BIN_SHR(X, 16), X);
+    END
     DECLARE I INTEGER;
     DECLARE N INTEGER = 200000;
     DECLARE H BIGINT;
@@ -485,6 +514,7 @@ BEGIN
         'BELA VISTA        ' ||
         'NOVA CAMPINAS     ' ||
         'CIDADE JARDIM     ';
+    -- cities, 23 characters each: name 16, state 2, first CEP digits 3, area code 2
     CIDADES =
         'CAMPINAS        SP13019' ||
         'SUMARÉ          SP13119' ||
@@ -507,8 +537,8 @@ BEGIN
     I = 1;
     WHILE (I <= N) DO
     BEGIN
-        H = MOD(I * 2654435761, 4294967296);
-        H2 = MOD(H * 1103515245 + 12345, 2147483648);
+        H = MISTURA(I + 2000000);
+        H2 = MISTURA(H + 1);
 
         SOBRENOME1 = TRIM(SUBSTRING(SOBRENOMES FROM MOD(H / 3, 40) * 10 + 1 FOR 10));
         SOBRENOME2 = TRIM(SUBSTRING(SOBRENOMES FROM MOD(H2 / 5, 40) * 10 + 1 FOR 10));
@@ -637,3 +667,9 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+ALTER INDEX IX_CLIENTES_CPF_CNPJ ACTIVE;
+ALTER INDEX IX_CLIENTES_NOME ACTIVE;
+ALTER INDEX IX_CLIENTES_FANTASIA ACTIVE;
+ALTER INDEX IX_CLIENTES_RG ACTIVE;
+ALTER INDEX IX_CLIENTES_ANIVERSARIO ACTIVE;

@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/MainWindow.h"
 #include "core/Credentials.h"
+#include "ui/Fields.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -55,14 +56,7 @@ TForm_Login::TForm_Login(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
     usuario_->setObjectName(QStringLiteral("E_Usuario"));
     usuario_->setMaxLength(30);
     // The user name is always sent in upper case: the field shows what will be sent.
-    connect(usuario_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int pos = usuario_->cursorPosition();
-            usuario_->setText(upper);
-            usuario_->setCursorPosition(pos);
-        }
-    });
+    ui::forcarMaiusculas(usuario_);
 
     senha_ = new QLineEdit(this);
     senha_->setObjectName(QStringLiteral("E_Senha"));

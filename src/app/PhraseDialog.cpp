@@ -1,6 +1,7 @@
 #include "PhraseDialog.h"
 
 #include "app/Session.h"
+#include "ui/Fields.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,14 +22,7 @@ TForm_Frase::TForm_Frase(Session& session, QWidget* parent) : QDialog(parent), s
     frase_->setObjectName(QStringLiteral("E_Frase"));
     frase_->setEchoMode(QLineEdit::Password);
     // Phrases are stored in lower case; what is typed is turned into lower case as it is typed.
-    connect(frase_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString lower = text.toLower();
-        if (lower != text) {
-            const int pos = frase_->cursorPosition();
-            frase_->setText(lower);
-            frase_->setCursorPosition(pos);
-        }
-    });
+    ui::forcarMinusculas(frase_);
     confirma_ = new QPushButton(QStringLiteral("Confirma"), this);
     cancela_ = new QPushButton(QStringLiteral("Cancela"), this);
     confirma_->setAutoDefault(false);
