@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -269,7 +270,8 @@ void buildDatabase(const QString& path) {
     Connection c(o);
     c.executeRaw(QString::fromUtf8(kCreateTable));
     c.executeRaw(QString::fromUtf8(kCreateProc));
-    orvia::db::Statement insert(c, QStringLiteral("insert into BENCH_ITEM (ID, NOME, VALOR) values (:ID, :NOME, :VALOR)"));
+    orvia::db::Statement insert(c,
+                                QStringLiteral("insert into BENCH_ITEM (ID, NOME, VALOR) values (:ID, :NOME, :VALOR)"));
     orvia::db::Transaction t(c);
     for (int id = 1; id <= kItems; ++id) {
         insert.execute({{QStringLiteral("ID"), id},
@@ -323,7 +325,8 @@ void openMode(Mode& m) {
         item.nome != QStringLiteral("Item 7"))
         throw DbError(QStringLiteral("as duas leituras da linha 7 não conferem"));
     const RecordSet rs = m.layerProc->query();
-    if (rs.recordCount() != kProcRows) throw DbError(QStringLiteral("o procedimento não devolveu %1 linhas").arg(kProcRows));
+    if (rs.recordCount() != kProcRows)
+        throw DbError(QStringLiteral("o procedimento não devolveu %1 linhas").arg(kProcRows));
 }
 
 void closeMode(Mode& m) {
@@ -350,11 +353,21 @@ void guarded(benchmark::State& state, Body&& body) {
     }
 }
 
+// A fixed number of iterations (--fixed_iterations=N) makes two profiles of the same benchmark comparable.
+long fixedIterations = 0;
+
+void tune(benchmark::internal::Benchmark* b, benchmark::TimeUnit unit) {
+    b->Unit(unit)->UseRealTime();
+    // The procedure reads 10,000 rows per iteration: a thousandth of the count keeps profiles short.
+    if (fixedIterations > 0) b->Iterations(unit == benchmark::kMillisecond ? std::max(1L, fixedIterations / 1000)
+                                                                        : fixedIterations);
+}
+
 void registerMode(Mode* m) {
     const std::string p = m->name + "/";
 
     // A statement outside any transaction: the layer starts one, runs, commits.
-    benchmark::RegisterBenchmark((p + "row_own_tx/layer").c_str(), [m](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark((p + "row_own_tx/layer").c_str(), [m](benchmark::State& state) {
         guarded(state, [&] {
             int i = 0;
             for (auto _ : state) {
@@ -362,9 +375,9 @@ void registerMode(Mode* m) {
                 benchmark::DoNotOptimize(row.values.constData());
             }
         });
-    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+    }), benchmark::kMicrosecond);
 
-    benchmark::RegisterBenchmark((p + "row_own_tx/layer_stmt").c_str(), [m](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark((p + "row_own_tx/layer_stmt").c_str(), [m](benchmark::State& state) {
         guarded(state, [&] {
             int i = 0;
             for (auto _ : state) {
@@ -372,9 +385,9 @@ void registerMode(Mode* m) {
                 benchmark::DoNotOptimize(rs.recordCount());
             }
         });
-    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+    }), benchmark::kMicrosecond);
 
-    benchmark::RegisterBenchmark((p + "row_own_tx/bare").c_str(), [m](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark((p + "row_own_tx/bare").c_str(), [m](benchmark::State& state) {
         guarded(state, [&] {
             int i = 0;
             ThrowStatusWrapper* st = m->bare->st();
@@ -388,10 +401,10 @@ void registerMode(Mode* m) {
                 tra->commit(st);
             }
         });
-    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+    }), benchmark::kMicrosecond);
 
     // Not a pair: what a read-only transaction (precommitted, no inventory page to write) would save.
-    benchmark::RegisterBenchmark((p + "row_own_tx/bare_readonly").c_str(), [m](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark((p + "row_own_tx/bare_readonly").c_str(), [m](benchmark::State& state) {
         guarded(state, [&] {
             int i = 0;
             ThrowStatusWrapper* st = m->bare->st();
@@ -405,10 +418,10 @@ void registerMode(Mode* m) {
                 tra->commit(st);
             }
         });
-    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+    }), benchmark::kMicrosecond);
 
     // Inside one explicit transaction only the per-statement work of each side is left.
-    benchmark::RegisterBenchmark((p + "row_long_tx/layer").c_str(), [m](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark((p + "row_long_tx/layer").c_str(), [m](benchmark::State& state) {
         guarded(state, [&] {
             int i = 0;
             orvia::db::Transaction t(*m->layer);
@@ -418,9 +431,9 @@ void registerMode(Mode* m) {
             }
             t.commit();
         });
-    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+    }), benchmark::kMicrosecond);
 
-    benchmark::RegisterBenchmark((p + "row_long_tx/layer_stmt").c_str(), [m](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark((p + "row_long_tx/layer_stmt").c_str(), [m](benchmark::State& state) {
         guarded(state, [&] {
             int i = 0;
             orvia::db::Transaction t(*m->layer);
@@ -430,9 +443,9 @@ void registerMode(Mode* m) {
             }
             t.commit();
         });
-    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+    }), benchmark::kMicrosecond);
 
-    benchmark::RegisterBenchmark((p + "row_long_tx/bare").c_str(), [m](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark((p + "row_long_tx/bare").c_str(), [m](benchmark::State& state) {
         guarded(state, [&] {
             int i = 0;
             ThrowStatusWrapper* st = m->bare->st();
@@ -446,10 +459,10 @@ void registerMode(Mode* m) {
             }
             tra->commit(st);
         });
-    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+    }), benchmark::kMicrosecond);
 
     // The selectable procedure read whole: into a record set, and into a plain vector of rows.
-    benchmark::RegisterBenchmark((p + "proc_10000_rows/layer").c_str(), [m](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark((p + "proc_10000_rows/layer").c_str(), [m](benchmark::State& state) {
         guarded(state, [&] {
             for (auto _ : state) {
                 const RecordSet rs = m->layerProc->query();
@@ -457,9 +470,9 @@ void registerMode(Mode* m) {
             }
         });
         state.SetItemsProcessed(state.iterations() * kProcRows);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    }), benchmark::kMillisecond);
 
-    benchmark::RegisterBenchmark((p + "proc_10000_rows/bare").c_str(), [m](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark((p + "proc_10000_rows/bare").c_str(), [m](benchmark::State& state) {
         guarded(state, [&] {
             ThrowStatusWrapper* st = m->bare->st();
             BareStatement& s = *m->bareProc;
@@ -481,7 +494,7 @@ void registerMode(Mode* m) {
             }
         });
         state.SetItemsProcessed(state.iterations() * kProcRows);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    }), benchmark::kMillisecond);
 }
 
 // ---- ratios -------------------------------------------------------------------------------------
@@ -576,15 +589,19 @@ int main(int argc, char** argv) {
     argv = args.data();
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--forced_writes") == 0) {
-            forcedWrites = true;
+        const bool forced = std::strcmp(argv[i], "--forced_writes") == 0;
+        const bool fixed = std::strncmp(argv[i], "--fixed_iterations=", 19) == 0;
+        if (forced) forcedWrites = true;
+        if (fixed) fixedIterations = std::atol(argv[i] + 19);
+        if (forced || fixed) {
             std::copy(argv + i + 1, argv + argc, argv + i);
             --argc;
             --i;
         }
     }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("forced writes %s on the benchmark databases\n", forcedWrites ? "on" : "off (--forced_writes turns them on)");
+    std::printf("forced writes %s on the benchmark databases\n",
+                forcedWrites ? "on" : "off (--forced_writes turns them on)");
 
     // Separate folders: the server's must become its account's, and nothing above it may be closed to it.
     QTemporaryDir embeddedDir;

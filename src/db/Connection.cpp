@@ -246,6 +246,11 @@ struct Connection::Impl {
     QHash<QString, std::shared_ptr<Prepared>> cache;
     QStringList cacheOrder;
     QHash<QString, QStringList> procedureInputs;
+    // One status object and one transaction parameter block for the statement path: getting a status from the
+    // master and building the block cost allocations on every statement. An error clones the status it throws.
+    Status status;
+    std::vector<unsigned char> tpb;
+    int tpbLockTimeout = -1;
 
     ~Impl() {
         closeAttachment();
@@ -293,9 +298,11 @@ struct Connection::Impl {
     }
 
     ITransaction* startTransaction() {
-        Status st;
-        const auto tpb = transactionParameters(options.lockTimeoutSeconds);
-        return attachment->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
+        if (tpb.empty() || tpbLockTimeout != options.lockTimeoutSeconds) {
+            tpb = transactionParameters(options.lockTimeoutSeconds);
+            tpbLockTimeout = options.lockTimeoutSeconds;
+        }
+        return attachment->startTransaction(&status, static_cast<unsigned>(tpb.size()), tpb.data());
     }
 
     std::shared_ptr<Prepared> prepare(ITransaction* tra, const QString& sql, bool useCache) {
@@ -423,7 +430,7 @@ struct Connection::Impl {
     void buildInput(ITransaction* tra, Prepared& p, const Params& params, InputMessage& msg) {
         const unsigned count = static_cast<unsigned>(p.inputTypes.size());
         if (count == 0) return;
-        Status st;
+        auto& st = status;
         auto values = orderValues(p, params);
         if (values.size() != count) throw DbError(QStringLiteral("Número de parâmetros diferente do comando."));
         // Amounts typed on screen arrive as text with the decimal comma; a numeric parameter takes them exactly.
@@ -689,7 +696,7 @@ struct Connection::Impl {
             const RowHandler& onRow) {
         open();
         ITransaction* own = nullptr;
-        Status st;
+        auto& st = status;
         try {
             ITransaction* tra = explicitTransaction;
             if (!tra) tra = own = startTransaction();
@@ -724,7 +731,7 @@ struct Connection::Impl {
 
     int runPrepared(ITransaction* tra, Prepared& p, const Params& params,
                     const std::function<void(const QList<FieldDef>&)>& onFields, const RowHandler& onRow) {
-        Status st;
+        auto& st = status;
         InputMessage in;
         buildInput(tra, p, params, in);
         IMessageMetadata* inMeta = in.meta ? in.meta : p.input;
@@ -765,7 +772,7 @@ struct Connection::Impl {
         run(sql, useCache, params, [&](const QList<FieldDef>& f) { fields = f; },
             [&](QList<Value>&& row) { rows.append(std::move(row)); });
         target.setFields(fields);
-        target.setRows(rows);
+        target.setRows(std::move(rows), true);
     }
 };
 

@@ -345,19 +345,24 @@ int RecordSet::appendRow(const QList<Value>& values) {
     return pos;
 }
 
-void RecordSet::setRows(const QList<QList<Value>>& rows) {
+void RecordSet::setRows(const QList<QList<Value>>& rows) { setRows(QList<QList<Value>>(rows), false); }
+
+void RecordSet::setRows(QList<QList<Value>>&& rows, bool alreadyConformed) {
     cancel();
     d->notify([](RecordSetObserver* o) { o->aboutToReset(); });
     d->dropRows();
-    for (const QList<Value>& values : rows) {
+    d->view.reserve(rows.size());
+    d->store.reserve(rows.size());
+    for (QList<Value>& values : rows) {
         auto row = std::make_unique<Row>();
         row->id = d->nextId++;
         row->rank = d->nextRank++;
-        row->values = d->conformedRow(*this, values);
+        row->values = alreadyConformed && values.size() == d->fields.size() ? std::move(values)
+                                                                             : d->conformedRow(*this, values);
         d->view.append(row.get());
         d->store.push_back(std::move(row));
     }
-    d->sortView();
+    if (!d->index.isEmpty()) d->sortView();  // rows arrive in insertion order
     d->cur = d->view.isEmpty() ? -1 : 0;
     d->bof = true;
     d->eof = d->view.isEmpty();

@@ -93,6 +93,8 @@ public:
     // Rows as fetched or read from a file: unchanged, not in the change log.
     int appendRow(const QList<Value>& values);
     void setRows(const QList<QList<Value>>& rows);
+    // Rows straight from the database, already of the fields' types: taken over without converting.
+    void setRows(QList<QList<Value>>&& rows, bool alreadyConformed);
 
     // Cursor. Moving while a row is being edited posts it first; if the post fails the cursor stays.
     int currentRow() const;  // -1 when empty

@@ -106,6 +106,32 @@ TEST_P(ConnectionTest, ParametersAreDataNeverStatementText) {
     }
 }
 
+TEST_P(ConnectionTest, OneStatementTakesParametersOfChangingKinds) {
+    // The same prepared insert, its parameters switching between null, text, numbers and blobs.
+    const QString sql = QStringLiteral("insert into T (ID, VALOR, NOME, OBS) values (:ID, :VALOR, :NOME, :OBS)");
+    const QList<std::tuple<int, Value, Value, Value>> rows = {
+        {1, Value(), Value(), Value()},
+        {2, QStringLiteral("1,5"), QStringLiteral("texto"), QStringLiteral("obs")},
+        {3, Decimal(25, 1), Value(), QByteArray("bytes")},
+        {4, 7, QStringLiteral("maior do que antes"), Value()},
+        {5, 2.25, Value(), QStringLiteral("outra")},
+    };
+    for (const auto& [id, valor, nome, obs] : rows)
+        conn->execute(sql, {{"ID", id}, {"VALOR", valor}, {"NOME", nome}, {"OBS", obs}});
+    const RecordSet rs = conn->query(QStringLiteral("select VALOR, NOME, OBS from T order by ID"));
+    ASSERT_EQ(rs.recordCount(), 5);
+    const QStringList valores = {QString(), QStringLiteral("1.5000"), QStringLiteral("2.5000"), QStringLiteral("7.0000"),
+                                 QStringLiteral("2.2500")};
+    const QStringList nomes = {QString(), QStringLiteral("texto"), QString(), QStringLiteral("maior do que antes"), QString()};
+    const QStringList obs = {QString(), QStringLiteral("obs"), QStringLiteral("bytes"), QString(), QStringLiteral("outra")};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rs.value(i, 0).toString(), valores[i]);
+        EXPECT_EQ(rs.value(i, 1).toString(), nomes[i]);
+        EXPECT_EQ(rs.value(i, 2).toString(), obs[i]);
+    }
+}
+
 TEST_P(ConnectionTest, ServerMessageTextReachesTheCaller) {
     try {
         conn->query(QStringLiteral("select * from TABELA_QUE_NAO_EXISTE"));
