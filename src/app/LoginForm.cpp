@@ -1,6 +1,6 @@
 #include "LoginForm.h"
 
-#include "app/DataModule.h"
+#include "db/DataModule.h"
 #include "app/MainWindow.h"
 #include "core/Credentials.h"
 #include "ui/Fields.h"

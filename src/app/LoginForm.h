@@ -1,6 +1,6 @@
 #pragma once
 // The login screen "PRE_VENDA": the application's main form until a user is in.
-#include "app/Session.h"
+#include "ui/Session.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -10,9 +10,14 @@ class QLineEdit;
 class QLabel;
 class QPushButton;
 
+namespace orvia::db {
+class TDM;
+}
+
 namespace orvia::app {
 
-class TDM;
+using db::TDM;
+using ui::Session;
 
 class TForm_Login : public QWidget {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "PhraseDialog.h"
 
-#include "app/Session.h"
+#include "ui/Session.h"
 #include "ui/Fields.h"
 
 #include <QHBoxLayout>

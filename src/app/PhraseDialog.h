@@ -5,9 +5,13 @@
 class QLineEdit;
 class QPushButton;
 
+namespace orvia::ui {
+class Session;
+}
+
 namespace orvia::app {
 
-class Session;
+using ui::Session;
 
 class TForm_Frase : public QDialog {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "Startup.h"
 
-#include "app/DataModule.h"
+#include "db/DataModule.h"
 #include "app/LoginForm.h"
 #include "app/StoreIdentity.h"
 #include "ui/Messages.h"

@@ -2,9 +2,13 @@
 // Program start: the login screen, the data modules with the first connection, the store identity.
 #include <memory>
 
+namespace orvia::db {
+class TDM;
+}
+
 namespace orvia::app {
 
-class TDM;
+using db::TDM;
 class TForm_Login;
 
 struct Startup {

@@ -1,6 +1,6 @@
 #include "app/LoginForm.h"
 #include "app/Startup.h"
-#include "app/DataModule.h"
+#include "db/DataModule.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,5 +1,5 @@
 // Creates and upgrades store databases from the scripts built into the program.
-#include "app/DatabaseSecret.h"
+#include "db/DatabaseSecret.h"
 #include "app/StoreIdentity.h"
 #include "db/Connection.h"
 #include "db/RecordSetFile.h"
@@ -31,7 +31,7 @@ int usage() {
 db::ConnectOptions options(const QString& database) {
     db::ConnectOptions o;
     o.database = database;
-    o.password = app::databasePassword();
+    o.password = db::databasePassword();
     if (o.password.isEmpty()) o.password = qEnvironmentVariable("ORVIA_FB_PASSWORD");
     return o;
 }
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         if (cmd == QLatin1String("guardar-senha")) {
             QTextStream in(stdin);
             QString error;
-            if (!app::storeDatabasePassword(in.readLine().trimmed(), &error)) {
+            if (!db::storeDatabasePassword(in.readLine().trimmed(), &error)) {
                 std::fprintf(stderr, "%s\n", qPrintable(error));
                 return 1;
             }

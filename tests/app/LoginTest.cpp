@@ -1,8 +1,8 @@
-#include "app/DataModule.h"
+#include "db/DataModule.h"
 #include "app/LoginForm.h"
 #include "app/MainWindow.h"
 #include "app/PhraseDialog.h"
-#include "app/Session.h"
+#include "ui/Session.h"
 #include "core/Clock.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
@@ -23,6 +23,8 @@
 
 using namespace orvia;
 using namespace orvia::app;
+using orvia::db::TDM;
+using orvia::ui::Session;
 
 namespace {
 
@@ -127,9 +129,13 @@ TEST_F(LoginTest, SuccessOpensTheMainWindowWithWhoIsConnected) {
     Session s = *sessao;
     s.IP_LOCAL = QStringLiteral("10.0.0.7");
     TForm_Principal principal(dm, s);
+    ASSERT_TRUE(principal.Mostrar());
     EXPECT_EQ(principal.windowTitle(), QStringLiteral("DAV Pedido/Orçamento "));
+    // "Today" is the server's date.
     EXPECT_EQ(principal.StatusBar()->currentMessage(),
-              QStringLiteral("IP 10.0.0.7   Usuário Conectado:  VENDEDOR     Loja: 002    Data: 13/12/2026 "));
+              QStringLiteral("IP 10.0.0.7   Usuário Conectado:  VENDEDOR     Loja: 002    Data: ") +
+                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' '));
+    EXPECT_EQ(ui::Session::atual().usuario, QStringLiteral("VENDEDOR"));
 }
 
 TEST_F(LoginTest, ClickOnThePictureAlsoLogsIn) {
@@ -202,7 +208,7 @@ protected:
         EXPECT_TRUE(sessao);
         auto p = std::make_unique<TForm_Principal>(dm, sessao.value_or(Session{}));
         p->setEncerrar([this] { encerrado = true; });
-        p->show();
+        p->Mostrar();
         return p;
     }
     bool bloqueado() { return !dm.abrirAcesso(QStringLiteral("VENDEDOR"), QStringLiteral("1023525")); }
@@ -211,13 +217,13 @@ protected:
 
 TEST_F(PhraseTest, FiveWrongThenRightUnlocks) {
     auto principal = entrar("VENDEDOR", "1234");
-    EXPECT_FALSE(principal->LbPassword()->isVisible());
+    EXPECT_TRUE(principal->LbPassword()->isHidden());
     std::deque<std::optional<QString>> respostas(5, QStringLiteral("errada"));
     respostas.push_back(QStringLiteral("BALCAO FORTE"));  // the field turns it into lower case
     PhraseRobot robot(respostas);
     principal->SpPasswordClick();
     EXPECT_EQ(robot.opened, 6);
-    EXPECT_TRUE(principal->LbPassword()->isVisible());
+    EXPECT_FALSE(principal->LbPassword()->isHidden());
     EXPECT_EQ(principal->LbPassword()->text(), QStringLiteral("Password Ativo"));
     EXPECT_TRUE(principal->sessao().fraseConfirmada());
     EXPECT_FALSE(encerrado);
@@ -244,19 +250,19 @@ TEST_F(PhraseTest, CancelCountsAsWrongAndEndsTheRound) {
     EXPECT_EQ(principal->sessao().W, 2);
     EXPECT_EQ(principal->sessao().Pass_word, QStringLiteral("S"));
     EXPECT_TRUE(principal->sessao().FRASE_CERTA.isEmpty());
-    EXPECT_FALSE(principal->LbPassword()->isVisible());
+    EXPECT_TRUE(principal->LbPassword()->isHidden());
     EXPECT_FALSE(encerrado);
     // A new round starts counting again.
     PhraseRobot robot({QStringLiteral("balcao forte")});
     principal->SpPasswordClick();
-    EXPECT_TRUE(principal->LbPassword()->isVisible());
+    EXPECT_FALSE(principal->LbPassword()->isHidden());
 }
 
 TEST_F(PhraseTest, UserWithoutPhraseCanNeverUnlock) {
     auto principal = entrar("CAIXA", "5555");
     PhraseRobot robot({QString(), QStringLiteral("qualquer"), std::nullopt});
     principal->SpPasswordClick();
-    EXPECT_FALSE(principal->LbPassword()->isVisible());
+    EXPECT_TRUE(principal->LbPassword()->isHidden());
     EXPECT_FALSE(principal->sessao().fraseConfirmada());
 }
 

@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "ui/Session.h"
 #include "app/StoreIdentity.h"
 #include "core/Credentials.h"
 #include "db/RecordSetFile.h"
@@ -10,6 +10,8 @@
 
 using namespace orvia;
 using namespace orvia::app;
+using orvia::ui::Session;
+using orvia::ui::acessoNaoAutorizado;
 
 namespace {
 

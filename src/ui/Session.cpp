@@ -2,7 +2,7 @@
 
 #include "core/Credentials.h"
 
-namespace orvia::app {
+namespace orvia::ui {
 
 QString Session::flag(int n) const {
     if (n < 1 || n > kFlagCount) return {};
@@ -23,8 +23,15 @@ Session Session::fromAccessRecord(const db::RecordSet& acesso, const QString& us
     return s;
 }
 
+Session& Session::atual() {
+    static Session s;
+    return s;
+}
+
+void Session::definirAtual(const Session& session) { atual() = session; }
+
 QString acessoNaoAutorizado(const QString& usuario) {
     return QStringLiteral("Acesso não Autorizado para Usuário:") + usuario;
 }
 
-}  // namespace orvia::app
+}  // namespace orvia::ui

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace orvia::app {
+namespace orvia::db {
 
 QString databasePasswordFile() {
     const QString env = qEnvironmentVariable("ORVIA_DB_PASSWORD_FILE");
@@ -33,4 +33,4 @@ bool storeDatabasePassword(const QString& password, QString* error) {
     return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-}  // namespace orvia::app
+}  // namespace orvia::db

@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-namespace orvia::app {
+namespace orvia::db {
 
 class TDM {
 public:
@@ -16,7 +16,7 @@ public:
 
     // The main connection; it opens on first use with the parameters of dbxconnections.ini
     // (section FBConnection), read again at every opening.
-    db::Connection& conexao();
+    Connection& conexao();
     void conectar();
     bool conectado() const;
 
@@ -26,26 +26,26 @@ public:
     // "select * from PROC_ACESSO3(:param,:param2)": the access record of a user and password code.
     // Stays in SQLD_Acesso until the procedure runs again (a manager release runs it too).
     bool abrirAcesso(const QString& usuario, const QString& codigoSenha);
-    const db::RecordSet& SQLD_Acesso() const { return acesso_; }
+    const RecordSet& SQLD_Acesso() const { return acesso_; }
 
     // First row of CADASTRO_EMPRESA, read when the data modules start; opening it connects.
     void abrirEmpresa();
-    const db::RecordSet& CDS_Empresa() const { return empresa_; }
+    const RecordSet& CDS_Empresa() const { return empresa_; }
 
     // Stock of one barcode in every store (PRODUTOS_MATRIZ), read on demand: the table holds a row
     // per product, too many to keep in memory on a workstation.
-    db::Row estoqueMatriz(const QString& codBarras);
+    Row estoqueMatriz(const QString& codBarras);
 
     // The shared instance used by the screens.
     static TDM& instance();
     static void setInstance(TDM* dm);
 
 private:
-    db::ConnectOptions opcoesConexao() const;
+    ConnectOptions opcoesConexao() const;
 
-    db::Connection connection_;
-    db::RecordSet acesso_;
-    db::RecordSet empresa_;
+    Connection connection_;
+    RecordSet acesso_;
+    RecordSet empresa_;
 };
 
-}  // namespace orvia::app
+}  // namespace orvia::db

@@ -1,10 +1,10 @@
 #include "DataModule.h"
 
-#include "app/DatabaseSecret.h"
+#include "db/DatabaseSecret.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
 
-namespace orvia::app {
+namespace orvia::db {
 
 namespace {
 TDM* current = nullptr;
@@ -30,11 +30,11 @@ TDM& TDM::instance() {
 
 void TDM::setInstance(TDM* dm) { current = dm; }
 
-db::ConnectOptions TDM::opcoesConexao() const {
+ConnectOptions TDM::opcoesConexao() const {
     const settings::ConnectionParams p = settings::loadConnection(
         paths::workFile(QString::fromLatin1(settings::kConnectionsIni)), QString::fromLatin1(settings::kMainConnection),
         settings::builtInMainConnection());
-    db::ConnectOptions o;
+    ConnectOptions o;
     o.database = p.database;
     o.user = p.userName.isEmpty() ? QStringLiteral("SYSDBA") : p.userName;
     // A password an outside tool left in the file is honoured; otherwise the protected setting.
@@ -46,7 +46,7 @@ db::ConnectOptions TDM::opcoesConexao() const {
     return o;
 }
 
-db::Connection& TDM::conexao() {
+Connection& TDM::conexao() {
     if (!connection_.isOpen()) conectar();
     return connection_;
 }
@@ -72,9 +72,9 @@ void TDM::abrirEmpresa() {
     conexao().queryInto(empresa_, QStringLiteral("select first 1 * from CADASTRO_EMPRESA"));
 }
 
-db::Row TDM::estoqueMatriz(const QString& codBarras) {
+Row TDM::estoqueMatriz(const QString& codBarras) {
     return conexao().queryRow(QStringLiteral("select * from PRODUTOS_MATRIZ where CODBARRAS = :CODBARRAS"),
                               {{QStringLiteral("CODBARRAS"), codBarras}});
 }
 
-}  // namespace orvia::app
+}  // namespace orvia::db

@@ -3,7 +3,7 @@
 // connection settings files that outside tools read.
 #include <QString>
 
-namespace orvia::app {
+namespace orvia::db {
 
 // ORVIA_DB_PASSWORD when set; otherwise the first line of the protected file (readable by its
 // owner only); empty when neither exists (an embedded database needs no password).
@@ -12,4 +12,4 @@ QString databasePasswordFile();
 // Writes the protected file with owner-only permissions (used by the set-up scripts through the tool).
 bool storeDatabasePassword(const QString& password, QString* error = nullptr);
 
-}  // namespace orvia::app
+}  // namespace orvia::db

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace orvia::app {
+namespace orvia::ui {
 
 class Session {
 public:
@@ -27,9 +27,13 @@ public:
 
     // Copies the access record's store, flags and phrase.
     static Session fromAccessRecord(const db::RecordSet& acesso, const QString& usuario);
+
+    // The logged-in user's session, set by the main window when it opens; the screens read it.
+    static Session& atual();
+    static void definirAtual(const Session& session);
 };
 
 // "Acesso não Autorizado para Usuário:" followed by the user name.
 QString acessoNaoAutorizado(const QString& usuario);
 
-}  // namespace orvia::app
+}  // namespace orvia::ui

@@ -1,0 +1,129 @@
+#include "app/MainWindow.h"
+#include "core/Clock.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "core/Settings.h"
+#include "db/DataModule.h"
+#include "support/DbFixture.h"
+#include "support/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvia;
+using namespace orvia::app;
+using orvia::db::TDM;
+using orvia::ui::Session;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        paths::setWorkingFolder(work.path());
+        paths::setProgramFolder(work.path());
+        IniFile ini(paths::workFile(QString::fromLatin1(settings::kConnectionsIni)));
+        ini.writeString(QStringLiteral("FBConnection"), QStringLiteral("Database"), store.databasePath());
+        ini.save();
+        TForm_Principal::aberturas() = {};
+        TForm_Principal::aberturas().cadastroClientes = [this](QWidget*) { ++cadastrosAbertos; };
+        TForm_Principal::aberturas().mensagensDoDia = [this](const db::RecordSet& m) {
+            for (int r = 0; r < m.recordCount(); ++r) mensagens.append(m.value(r, QStringLiteral("TITULO")).toString());
+        };
+    }
+    void TearDown() override {
+        TForm_Principal::aberturas() = {};
+        paths::setWorkingFolder({});
+        paths::setProgramFolder({});
+    }
+    std::unique_ptr<TForm_Principal> abrir(const QString& usuario, const QString& codigo) {
+        EXPECT_TRUE(dm.abrirAcesso(usuario, codigo));
+        auto w = std::make_unique<TForm_Principal>(dm, Session::fromAccessRecord(dm.SQLD_Acesso(), usuario));
+        w->setEncerrar([this] { encerrado = true; });
+        EXPECT_TRUE(w->Mostrar()) << msgs.shown.join('|').toStdString();
+        return w;
+    }
+
+    test::TempStore store;
+    QTemporaryDir work;
+    test::ScriptedMessages msgs;
+    TDM dm;
+    int cadastrosAbertos = 0;
+    QStringList mensagens;
+    bool encerrado = false;
+};
+
+TEST_F(MainWindowTest, ClientRegisterFollowsFlagA3) {
+    auto vendedor = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));  // A3 = "S"
+    QTest::mouseClick(vendedor->findChild<QPushButton*>(QStringLiteral("SpCliente")), Qt::LeftButton);
+    EXPECT_EQ(cadastrosAbertos, 1);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+
+    auto caixa = abrir(QStringLiteral("CAIXA"), QStringLiteral("3655678"));  // A3 = "N"
+    QTest::mouseClick(caixa->findChild<QPushButton*>(QStringLiteral("SpCliente")), Qt::LeftButton);
+    EXPECT_EQ(cadastrosAbertos, 1);
+    EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Acesso não Autorizado para Usuário:CAIXA")});
+}
+
+TEST_F(MainWindowTest, ShowsTodaysBirthdaysAgendaAndUnreadMessages) {
+    auto w = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));
+    // The demo has clients born today; the panel lists them.
+    EXPECT_GT(w->aniversariantes().recordCount(), 0);
+    EXPECT_FALSE(w->PainelAniversario()->isHidden());
+    // Two appointments today; the one in three days does not count.
+    EXPECT_FALSE(w->LbCompromissos()->isHidden());
+    EXPECT_EQ(w->LbCompromissos()->text(), QStringLiteral("2"));
+    // Only the unread message someone else sent pops up.
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("PASTILHAS DE FREIO")});
+    EXPECT_FALSE(encerrado);
+}
+
+TEST_F(MainWindowTest, NothingForTodayHidesPanelsAndLabels) {
+    {
+        db::Connection c(store.embeddedOptions());
+        c.execute(QStringLiteral("update CLIENTES set DATANASCIMENTO = DATEADD(1 DAY TO DATANASCIMENTO) "
+                                 "where extract(day from DATANASCIMENTO) = extract(day from current_date) "
+                                 "and extract(month from DATANASCIMENTO) = extract(month from current_date)"));
+        c.execute(QStringLiteral("delete from AGENDA"));
+    }
+    auto w = abrir(QStringLiteral("GERENTE"), QStringLiteral("6287832"));
+    EXPECT_TRUE(w->PainelAniversario()->isHidden());
+    EXPECT_TRUE(w->LbCompromissos()->isHidden());
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(MainWindowTest, AFailureWhileShowingEndsTheProgram) {
+    db::Connection(store.embeddedOptions()).executeRaw(QStringLiteral("DROP VIEW DATA_SERVIDOR_PC"));
+    ASSERT_TRUE(dm.abrirAcesso(QStringLiteral("VENDEDOR"), QStringLiteral("1023525")));
+    TForm_Principal w(dm, Session::fromAccessRecord(dm.SQLD_Acesso(), QStringLiteral("VENDEDOR")));
+    w.setEncerrar([this] { encerrado = true; });
+    EXPECT_FALSE(w.Mostrar());
+    EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Erro ao finalizar conexão!!")});
+    EXPECT_TRUE(encerrado);
+}
+
+TEST_F(MainWindowTest, PanelColourAndMessagingAddress) {
+    // The stores' colour numbers keep red in the low byte.
+    EXPECT_EQ(corDeNumero(16760445), QColor(125, 190, 255));
+    EXPECT_EQ(numeroDeCor(QColor(125, 190, 255)), 16760445);
+    const std::pair<const char*, const char*> enderecos[] = {
+        {"web.whatsapp.com", "http://web.whatsapp.com"},
+        {"https://web.whatsapp.com/", "https://web.whatsapp.com/"},
+        {"  ", ""},
+    };
+    for (const auto& [de, para] : enderecos) EXPECT_EQ(enderecoWeb(QString::fromLatin1(de)), QString::fromLatin1(para));
+
+    // A fresh workstation gets its settings written with their defaults.
+    auto w = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));
+    EXPECT_EQ(iniRead(paths::programFile(QStringLiteral("CHAVE.Ini")), QStringLiteral("HABILITA"), QStringLiteral("COR_TELA")),
+              QStringLiteral("16760445"));
+    EXPECT_EQ(iniRead(paths::workFile(QStringLiteral("CHAVE.Ini")), QStringLiteral("HABILITA"), QStringLiteral("RESOLUCAO")),
+              QStringLiteral("1"));
+    EXPECT_EQ(w->PainelBotoes()->palette().color(QPalette::Window), QColor(125, 190, 255));
+}
+
+}  // namespace
