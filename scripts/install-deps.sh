@@ -16,6 +16,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   firebird3.0-server firebird3.0-server-core firebird3.0-common firebird3.0-utils firebird-dev libfbclient2
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

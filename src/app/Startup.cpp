@@ -3,6 +3,7 @@
 #include "db/DataModule.h"
 #include "app/LoginForm.h"
 #include "app/StoreIdentity.h"
+#include "print/PageReport.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ Startup iniciar() {
     }
     QString erro;
     if (!StoreIdentity::instance().carregar(&erro) && !erro.isEmpty()) ui::messages().error(s.login.get(), erro);
+    // Every page report prints the store's header.
+    print::setStoreParameters(StoreIdentity::instance().parametrosRelatorio());
     return s;
 }
 

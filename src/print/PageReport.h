@@ -20,7 +20,7 @@ struct ReportColumn {
     int widthChars = 10;              // relative width: the columns share the page in these proportions
     Qt::Alignment alignment = {};     // empty: numbers to the right, everything else to the left
     // Text of a value (default: record-set display: decimals with comma, dates dd/MM/yyyy).
-    std::function<QString(const db::Value&)> format;
+    std::function<QString(const db::Value&)> format = {};
 };
 
 // The layout of a named report: a title, its columns, optional totals, and what parameters it shows.

@@ -14,6 +14,9 @@ class QPrinter;
 
 namespace orvia::print {
 
+// What every failure of a page report says.
+inline QString erroAoGerarRelatorio() { return QStringLiteral("Erro ao Gerar Relatório."); }
+
 class ReportDocument {
 public:
     // Layout units are dots of 1/1200 inch: fine enough that text measured once fits on every device.
