@@ -2,7 +2,10 @@
 
 #include "db/DataModule.h"
 #include "app/LoginForm.h"
+#include "app/MainWindow.h"
 #include "app/StoreIdentity.h"
+#include "clients/ClientRegister.h"
+#include "clients/ClientSearchForm.h"
 #include "print/PageReport.h"
 #include "ui/Messages.h"
 
@@ -10,7 +13,16 @@
 
 namespace orvia::app {
 
+// What the main window's commands open, and the screens that open each other across subsystems.
+void ligarTelas() {
+    TForm_Principal::aberturas().cadastroClientes = [](QWidget*) {
+        clients::TForm_Cliente::abrir(QStringLiteral("Erro ao tentar exibir o formulário de Clientes!!"));
+    };
+    clients::TForm_PCli::setFabricaCadastro([](QWidget* parent) { return new clients::TForm_Cliente(parent); });
+}
+
 Startup iniciar() {
+    ligarTelas();
     QApplication::setApplicationName(QStringLiteral("Orvia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvia 1.0.0.0"));
 

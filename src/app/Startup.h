@@ -19,5 +19,6 @@ struct Startup {
 // Runs the start-up sequence. A database that cannot be reached shows the database layer's message
 // and leaves the login screen usable.
 Startup iniciar();
+void ligarTelas();
 
 }  // namespace orvia::app

@@ -148,7 +148,7 @@ TEST_F(LoginTest, ClickOnThePictureAlsoLogsIn) {
 }
 
 TEST_F(LoginTest, UnreachableDatabaseLeavesTheLoginUsable) {
-    apontarBanco(work.filePath(QStringLiteral("nao-existe.fdb")));
+    apontarBanco(QStringLiteral("127.0.0.1/1:") + work.filePath(QStringLiteral("nao-existe.fdb")));  // nobody listens there
     digitar(QStringLiteral("VENDEDOR"), QStringLiteral("1234"));
     EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Erro ao tentar exibir o formulário de Log!!")});
     EXPECT_FALSE(sessao);
