@@ -46,12 +46,17 @@ RETURNS (
     CODIGOCLI TYPE OF COLUMN CLIENTES.CODIGOCLI)
 AS
     DECLARE PREFIXO VARCHAR(100);
+    -- The wildcards are looked for in the bytes: the same answer as in the text (no other character of
+    -- UTF-8 holds their bytes) for a fraction of the cost of the accent-blind collation.
+    DECLARE BYTES VARCHAR(400) CHARACTER SET OCTETS;
 BEGIN
     IF (PARAM IS NULL) THEN
         EXIT;
-    IF (PARAM LIKE '%\%' ESCAPE '\') THEN
+    BYTES = PARAM;
+    IF (OCTET_LENGTH(BYTES) > 0 AND POSITION(x'25' IN BYTES) = OCTET_LENGTH(BYTES)
+        AND POSITION(x'5F' IN BYTES) = 0) THEN
         PREFIXO = LEFT(PARAM, CHAR_LENGTH(PARAM) - 1);
-    IF (PREFIXO IS NOT NULL AND POSITION('%' IN PREFIXO) = 0 AND POSITION('_' IN PREFIXO) = 0) THEN
+    IF (PREFIXO IS NOT NULL) THEN
         FOR SELECT CPF_CNPJ_CLI, NOME, FANTASIA, TELEFONE, CB_BLOQUEADO, CB_INATIVO, ENDERECO, CIDADE, ESTADO, CEP,
                    BAIRRO, RG, IE, INSC_MUNI, NUMERO, CR_SALDO, CR_ULTIMA_COMPRA, COMPLEMENTO, CODIGOCLI
             FROM CLIENTES
@@ -136,8 +141,12 @@ RETURNS (
     CODIGOCLI TYPE OF COLUMN CLIENTES.CODIGOCLI)
 AS
     DECLARE FINAL VARCHAR(100);
+    DECLARE BYTES VARCHAR(400) CHARACTER SET OCTETS;
 BEGIN
-    FINAL = REVERSE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(PARAM, '(', ''), ')', ''), '-', ''), ' ', ''), '.', ''));
+    -- As the CPF/CNPJ search: the punctuation goes byte by byte; the text is turned round as characters.
+    BYTES = PARAM;
+    FINAL = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(BYTES, x'28', x''), x'29', x''), x'2D', x''), x'20', x''), x'2E', x'');
+    FINAL = REVERSE(FINAL);
     IF (FINAL IS NULL OR FINAL = '') THEN
         EXIT;
     FOR SELECT CPF_CNPJ_CLI, NOME, FANTASIA, TELEFONE, CB_BLOQUEADO, CB_INATIVO, ENDERECO, CIDADE, ESTADO, CEP,
@@ -179,8 +188,12 @@ RETURNS (
     CODIGOCLI TYPE OF COLUMN CLIENTES.CODIGOCLI)
 AS
     DECLARE CHAVE VARCHAR(100);
+    DECLARE BYTES VARCHAR(400) CHARACTER SET OCTETS;
 BEGIN
-    CHAVE = REPLACE(REPLACE(REPLACE(REPLACE(PARAM, '.', ''), '-', ''), '/', ''), ' ', '');
+    -- The punctuation goes byte by byte ("." "-" "/" and blank), which gives the index's key for a
+    -- fraction of the cost of replacing under the accent-blind collation.
+    BYTES = PARAM;
+    CHAVE = REPLACE(REPLACE(REPLACE(REPLACE(BYTES, x'2E', x''), x'2D', x''), x'2F', x''), x'20', x'');
     IF (CHAVE IS NULL OR CHAVE = '') THEN
         EXIT;
     FOR SELECT CPF_CNPJ_CLI, NOME, FANTASIA, TELEFONE, CB_BLOQUEADO, CB_INATIVO, ENDERECO, CIDADE, ESTADO, CEP,

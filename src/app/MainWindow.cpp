@@ -233,6 +233,10 @@ bool TForm_Principal::Mostrar() {
             modeloAniversario_->setHeaderTitle(QStringLiteral("TELEFONE"), QStringLiteral("Telefone"));
             modeloAniversario_->setReadOnly(true);
             gradeAniversario_->setModel(modeloAniversario_);
+            gradeAniversario_->setWordWrap(false);
+            gradeAniversario_->horizontalHeader()->setStretchLastSection(false);
+            gradeAniversario_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+            gradeAniversario_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
         }
         painelAniversario_->setVisible(aniversario_.recordCount() > 0);
 

@@ -5,7 +5,6 @@
 #include "app/MainWindow.h"
 #include "app/StoreIdentity.h"
 #include "clients/ClientRegister.h"
-#include "clients/ClientSearchForm.h"
 #include "print/PageReport.h"
 #include "ui/Messages.h"
 
@@ -18,7 +17,6 @@ void ligarTelas() {
     TForm_Principal::aberturas().cadastroClientes = [](QWidget*) {
         clients::TForm_Cliente::abrir(QStringLiteral("Erro ao tentar exibir o formulário de Clientes!!"));
     };
-    clients::TForm_PCli::setFabricaCadastro([](QWidget* parent) { return new clients::TForm_Cliente(parent); });
 }
 
 Startup iniciar() {

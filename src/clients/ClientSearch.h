@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace orvia::clients {
 

@@ -1,5 +1,6 @@
 #include "ClientSearchForm.h"
 
+#include "clients/ClientRegister.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
 #include "db/DataModule.h"
@@ -19,8 +20,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace orvia::clients {
 
@@ -349,12 +348,10 @@ void TForm_PCli::Cadastro() {
         ui::messages().info(this, ui::acessoNaoAutorizado(s.usuario));
         return;
     }
+    // Through the screen host, so a register already open is not opened again.
     ui::ScreenHost::instance().open(
-        QStringLiteral("TForm_Cliente"),
-        [this]() -> QDialog* {
-            if (!fabricaCadastro()) throw std::runtime_error("cadastro de clientes não instalado");
-            return fabricaCadastro()(this);
-        },
+        TForm_Cliente::nomeTela(),
+        [this]() -> QDialog* { return fabricaCadastro() ? fabricaCadastro()(this) : new TForm_Cliente(this); },
         QStringLiteral("Erro ao Exibir Clientes!!"));
 }
 

@@ -34,8 +34,7 @@ public:
     // The client picked; set when the window closed on a pick.
     const std::optional<ClienteEscolhido>& escolhido() const { return escolhido_; }
 
-    // How the client register is made; the main window wires it. The search opens what it makes through the
-    // screen host as "TForm_Cliente", for users whose right A3 allows it.
+    // How F6 makes the client register it opens; empty (the default) makes a TForm_Cliente.
     using FabricaCadastro = std::function<QDialog*(QWidget* parent)>;
     static void setFabricaCadastro(FabricaCadastro fabrica);
 
@@ -44,7 +43,7 @@ public:
     void pesquisar(ChavePesquisa chave);     // Enter in a search field
     void escolher(bool duploClique);         // Enter or double click in the grid
     void Bloqueio();                         // F5
-    void Cadastro();                         // F6
+    void Cadastro();                         // F6: the client register, for users whose right A3 allows it
     void ordenarPorColuna(int coluna);       // click on a column title
 
     PesquisaClientes& pesquisa() { return *pesquisa_; }

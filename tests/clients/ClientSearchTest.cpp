@@ -55,7 +55,6 @@ protected:
     }
     void TearDown() override {
         ScreenHost::instance().setRunner({});
-        TForm_PCli::setFabricaCadastro({});
         Session::definirAtual(Session{});
         db::TDM::setInstance(nullptr);
         clock::setFixedNow({});
@@ -396,37 +395,35 @@ TEST_F(ClientSearchTest, F5BlocksOnlyWithTheRightThePhraseAndAYes) {
 }
 
 TEST_F(ClientSearchTest, F6OpensTheRegisterForUsersWithA3) {
+    std::unique_ptr<TForm_PCli> tela;
     QStringList abertas;
+    bool f6DeNovo = false;
     ScreenHost::instance().setRunner([&](QDialog* d) {
         abertas << d->objectName();
+        if (f6DeNovo) tecla(*tela, Qt::Key_F6);  // the register is open: not a second time
         return int(QDialog::Rejected);
     });
-    const auto fabrica = [](QWidget* pai) {
-        auto* d = new QDialog(pai);
-        d->setObjectName(QStringLiteral("TForm_Cliente"));
-        return d;
-    };
     struct Caso {
         const char* nome;
         bool direito;
-        bool instalado;
+        bool deNovo;
         QStringList mensagens;
         QStringList telas;
     };
     const Caso casos[] = {
-        {"sem A3", false, true, {QStringLiteral("Acesso não Autorizado para Usuário:VENDEDOR")}, {}},
-        {"com A3", true, true, {}, {QStringLiteral("TForm_Cliente")}},
-        {"cadastro indisponivel", true, false, {QStringLiteral("Erro ao Exibir Clientes!!")}, {}},
+        {"sem A3", false, false, {QStringLiteral("Acesso não Autorizado para Usuário:VENDEDOR")}, {}},
+        {"com A3", true, false, {}, {QStringLiteral("TForm_Cliente")}},
+        {"ja aberto", true, true, {}, {QStringLiteral("TForm_Cliente")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Session s = sessao;
         s.flags[2] = QLatin1Char(c.direito ? 'S' : 'N');
         Session::definirAtual(s);
-        TForm_PCli::setFabricaCadastro(c.instalado ? TForm_PCli::FabricaCadastro(fabrica) : nullptr);
         msgs.shown.clear();
         abertas.clear();
-        auto tela = abrir();
+        f6DeNovo = c.deNovo;
+        tela = abrir();
         tecla(*tela, Qt::Key_F6);
         EXPECT_EQ(msgs.shown, c.mensagens);
         EXPECT_EQ(abertas, c.telas);
