@@ -1,6 +1,7 @@
 #include "Grade.h"
 
 #include "core/Formats.h"
+#include "ui/Messages.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,6 +69,30 @@ void Grade::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool pesquisarNaGrade(QWidget* tela, Grade* grade, db::Connection& conexao, db::RecordSet& rs, QLineEdit* campo,
+                      const QString& sql, const QString& texto, const QString& vazio) {
+    if (texto.isEmpty()) {
+        ui::messages().info(tela, vazio);
+        campo->setFocus();
+        return false;
+    }
+    try {
+        grade->semOrdem();
+        conexao.queryInto(rs, sql, {{QStringLiteral("TEXTO"), texto}});
+    } catch (const db::DbError& e) {
+        ui::messages().error(tela, e.message());
+        return false;
+    }
+    if (rs.isEmpty()) {
+        ui::messages().info(tela, QStringLiteral("Nenhum registro encontrado com Descrição : ") + campo->text());
+        campo->setFocus();
+        return false;
+    }
+    grade->irPara(0);
+    grade->setFocus();
+    return true;
 }
 
 }  // namespace orvia::services

@@ -1,8 +1,10 @@
 #pragma once
 // The grid of the service screens: read-only rows of a record set, sorted by a click on a column
 // title, and a row chosen with Enter or a double click.
+#include "db/Connection.h"
 #include "db/RecordSetModel.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QPair>
 #include <QTableView>
@@ -36,6 +38,12 @@ protected:
 private:
     db::RecordSetModel* model_;
 };
+
+// Loads the rows of a search of `texto` into the grid and moves to the first one. An empty text says `vazio`,
+// no rows say "Nenhum registro encontrado com Descrição : " + the field's text; either way the focus goes back
+// to the field and false comes back.
+bool pesquisarNaGrade(QWidget* tela, Grade* grade, db::Connection& conexao, db::RecordSet& rs, QLineEdit* campo,
+                      const QString& sql, const QString& texto, const QString& vazio);
 
 // "0.00" with the decimal comma; empty for null.
 QString textoDinheiro(const db::Value& v);

@@ -80,26 +80,7 @@ void TForm_PFuncionarios::PesquisarCPF() {
 }
 
 void TForm_PFuncionarios::pesquisar(QLineEdit* campo, const QString& sql, const QString& vazio) {
-    const QString texto = campo->text().trimmed();
-    if (texto.isEmpty()) {
-        ui::messages().info(this, vazio);
-        campo->setFocus();
-        return;
-    }
-    try {
-        grade_->semOrdem();
-        conexao_.queryInto(rs_, sql, {{QStringLiteral("TEXTO"), texto}});
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-        return;
-    }
-    if (rs_.isEmpty()) {
-        ui::messages().info(this, QStringLiteral("Nenhum registro encontrado com Descrição : ") + campo->text());
-        campo->setFocus();
-        return;
-    }
-    grade_->irPara(0);
-    grade_->setFocus();
+    pesquisarNaGrade(this, grade_, conexao_, rs_, campo, sql, campo->text().trimmed(), vazio);
 }
 
 void TForm_PFuncionarios::Escolher() {

@@ -82,25 +82,7 @@ void TForm_PTServico::PesquisarDescricao() {
 }
 
 void TForm_PTServico::pesquisar(QLineEdit* campo, const QString& sql, const QString& texto) {
-    if (texto.isEmpty()) {
-        ui::messages().info(this, QStringLiteral("Entre com a Descrição do Serviço!"));
-        campo->setFocus();
-        return;
-    }
-    try {
-        grade_->semOrdem();
-        conexao_.queryInto(rs_, sql, {{QStringLiteral("TEXTO"), texto}});
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-        return;
-    }
-    if (rs_.isEmpty()) {
-        ui::messages().info(this, QStringLiteral("Nenhum registro encontrado com Descrição : ") + campo->text());
-        campo->setFocus();
-        return;
-    }
-    grade_->irPara(0);
-    grade_->setFocus();
+    pesquisarNaGrade(this, grade_, conexao_, rs_, campo, sql, texto, QStringLiteral("Entre com a Descrição do Serviço!"));
 }
 
 void TForm_PTServico::Escolher() {
