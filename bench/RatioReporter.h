@@ -63,4 +63,17 @@ private:
     std::map<std::string, std::vector<Times>> samples_;
 };
 
+// Many short repetitions in random order, compared by their medians, keep a passing burst of load from landing
+// on one side of a pair. Flags given on the command line come later and win; `storage` keeps the arguments alive.
+inline void initializeWithDefaults(int& argc, char**& argv, std::vector<char*>& storage) {
+    storage = {argv[0], const_cast<char*>("--benchmark_repetitions=9"), const_cast<char*>("--benchmark_min_time=0.1"),
+               const_cast<char*>("--benchmark_enable_random_interleaving=true"),
+               const_cast<char*>("--benchmark_report_aggregates_only=true")};
+    storage.insert(storage.end(), argv + 1, argv + argc);
+    storage.push_back(nullptr);
+    argc = static_cast<int>(storage.size()) - 1;
+    argv = storage.data();
+    benchmark::Initialize(&argc, argv);
+}
+
 }  // namespace orvia::bench

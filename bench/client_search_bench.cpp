@@ -346,17 +346,8 @@ void printRatios(const RatioReporter& reporter, const std::vector<std::pair<Cada
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Many short repetitions in random order, compared by their medians, keep a passing burst of load from landing on
-    // one side of a pair. Flags given on the command line come later and win.
-    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=9"),
-                            const_cast<char*>("--benchmark_min_time=0.1"),
-                            const_cast<char*>("--benchmark_enable_random_interleaving=true"),
-                            const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args;
+    orvia::bench::initializeWithDefaults(argc, argv, args);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     QTemporaryDir embeddedDir;

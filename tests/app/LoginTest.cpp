@@ -32,24 +32,13 @@ namespace {
 class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        paths::setWorkingFolder(work.path());
-        paths::setProgramFolder(work.path());
-        apontarBanco(store.databasePath());
         login = std::make_unique<TForm_Login>(dm);
         login->setAoEntrar([this](const Session& s) { sessao = s; });
         login->setAoFechar([this] { fechou = true; });
         login->show();
     }
     void TearDown() override {
-        paths::setWorkingFolder({});
-        paths::setProgramFolder({});
         clock::setFixedNow({});
-    }
-    void apontarBanco(const QString& database) {
-        IniFile ini(paths::workFile(QString::fromLatin1(settings::kConnectionsIni)));
-        ini.load();
-        ini.writeString(QStringLiteral("FBConnection"), QStringLiteral("Database"), database);
-        ini.save();
     }
     void digitar(const QString& usuario, const QString& senha) {
         QTest::keyClicks(login->E_Usuario(), usuario);
@@ -59,7 +48,7 @@ protected:
     }
 
     test::TempStore store;
-    QTemporaryDir work;
+    test::Workstation work{store.databasePath()};
     test::ScriptedMessages msgs;
     TDM dm;
     std::unique_ptr<TForm_Login> login;
@@ -148,12 +137,12 @@ TEST_F(LoginTest, ClickOnThePictureAlsoLogsIn) {
 }
 
 TEST_F(LoginTest, UnreachableDatabaseLeavesTheLoginUsable) {
-    apontarBanco(QStringLiteral("127.0.0.1/1:") + work.filePath(QStringLiteral("nao-existe.fdb")));  // nobody listens there
+    work.apontarBanco(QStringLiteral("127.0.0.1/1:") + work.filePath(QStringLiteral("nao-existe.fdb")));  // nobody listens there
     digitar(QStringLiteral("VENDEDOR"), QStringLiteral("1234"));
     EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Erro ao tentar exibir o formulário de Log!!")});
     EXPECT_FALSE(sessao);
     // Once the settings point at the store again, the same screen logs in.
-    apontarBanco(store.databasePath());
+    work.apontarBanco(store.databasePath());
     QTest::keyClick(login->E_Senha(), Qt::Key_Return);
     EXPECT_TRUE(sessao);
 }

@@ -24,11 +24,6 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        paths::setWorkingFolder(work.path());
-        paths::setProgramFolder(work.path());
-        IniFile ini(paths::workFile(QString::fromLatin1(settings::kConnectionsIni)));
-        ini.writeString(QStringLiteral("FBConnection"), QStringLiteral("Database"), store.databasePath());
-        ini.save();
         TForm_Principal::aberturas() = {};
         TForm_Principal::aberturas().cadastroClientes = [this](QWidget*) { ++cadastrosAbertos; };
         TForm_Principal::aberturas().mensagensDoDia = [this](const db::RecordSet& m) {
@@ -37,8 +32,6 @@ protected:
     }
     void TearDown() override {
         TForm_Principal::aberturas() = {};
-        paths::setWorkingFolder({});
-        paths::setProgramFolder({});
     }
     std::unique_ptr<TForm_Principal> abrir(const QString& usuario, const QString& codigo) {
         EXPECT_TRUE(dm.abrirAcesso(usuario, codigo));
@@ -49,7 +42,7 @@ protected:
     }
 
     test::TempStore store;
-    QTemporaryDir work;
+    test::Workstation work{store.databasePath()};
     test::ScriptedMessages msgs;
     TDM dm;
     int cadastrosAbertos = 0;

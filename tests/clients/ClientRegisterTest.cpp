@@ -47,12 +47,6 @@ Session sessao(bool a62, bool fraseConfirmada) {
 class ClientRegisterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        paths::setWorkingFolder(work.path());
-        paths::setProgramFolder(work.path());
-        IniFile ini(paths::workFile(QString::fromLatin1(settings::kConnectionsIni)));
-        ini.load();
-        ini.writeString(QStringLiteral("FBConnection"), QStringLiteral("Database"), store.databasePath());
-        ini.save();
         TDM::setInstance(&dm);
         abrirTela(sessao(false, false));
     }
@@ -60,8 +54,6 @@ protected:
         tela.reset();
         TDM::setInstance(nullptr);
         Session::definirAtual(Session{});
-        paths::setWorkingFolder({});
-        paths::setProgramFolder({});
     }
     void abrirTela(const Session& s) {
         Session::definirAtual(s);
@@ -110,7 +102,7 @@ protected:
     bool navegando() const { return !botao("SpSalvar")->isEnabled() && botao("SpAlterar")->isEnabled(); }
 
     test::TempStore store;
-    QTemporaryDir work;
+    test::Workstation work{store.databasePath()};
     test::ScriptedMessages msgs;
     TDM dm;
     std::unique_ptr<TForm_Cliente> tela;

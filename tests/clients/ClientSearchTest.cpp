@@ -42,12 +42,6 @@ const QString kRioPardo = QStringLiteral("28734156000115");
 class ClientSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        paths::setWorkingFolder(work.path());
-        paths::setProgramFolder(work.path());
-        IniFile ini(paths::workFile(QString::fromLatin1(settings::kConnectionsIni)));
-        ini.load();
-        ini.writeString(QStringLiteral("FBConnection"), QStringLiteral("Database"), store.databasePath());
-        ini.save();
         db::TDM::setInstance(&dm);
         sessao.usuario = QStringLiteral("VENDEDOR");
         sessao.FRASE_SECRETA = QStringLiteral("balcao forte");
@@ -58,8 +52,6 @@ protected:
         Session::definirAtual(Session{});
         db::TDM::setInstance(nullptr);
         clock::setFixedNow({});
-        paths::setWorkingFolder({});
-        paths::setProgramFolder({});
     }
 
     std::unique_ptr<TForm_PCli> abrir(Destino destino = Destino::Nenhum) {
@@ -110,7 +102,7 @@ protected:
     }
 
     test::TempStore store;
-    QTemporaryDir work;
+    test::Workstation work{store.databasePath()};
     test::ScriptedMessages msgs;
     db::TDM dm;
     Session sessao;

@@ -34,12 +34,6 @@ QStringList coluna(const db::RecordSet& rs, const QString& campo) {
 class Funcionarios : public ::testing::Test {
 protected:
     void SetUp() override {
-        paths::setWorkingFolder(work.path());
-        IniFile ini(paths::workFile(QString::fromLatin1(settings::kConnectionsIni)));
-        ini.load();
-        ini.writeString(QString::fromLatin1(settings::kMainConnection), QStringLiteral("Database"),
-                        store.databasePath());
-        ini.save();
         db::TDM::setInstance(&dm);
         Session s;
         s.usuario = QStringLiteral("VENDEDOR");
@@ -49,13 +43,12 @@ protected:
     void TearDown() override {
         ui::ScreenHost::instance().setRunner({});
         db::TDM::setInstance(nullptr);
-        paths::setWorkingFolder({});
         Session::definirAtual(Session{});
     }
     db::Connection& con() { return dm.conexao(); }
 
     test::TempStore store;
-    QTemporaryDir work;
+    test::Workstation work{store.databasePath()};
     test::ScriptedMessages msgs;
     db::TDM dm;
 };

@@ -35,21 +35,12 @@ QStringList coluna(const db::RecordSet& rs, const QString& campo) {
 class TiposServico : public ::testing::Test {
 protected:
     void SetUp() override {
-        paths::setWorkingFolder(work.path());
-        apontarBanco(store.databasePath());
         db::TDM::setInstance(&dm);
     }
     void TearDown() override {
         ui::ScreenHost::instance().setRunner({});
         print::setReportSink({});
         db::TDM::setInstance(nullptr);
-        paths::setWorkingFolder({});
-    }
-    void apontarBanco(const QString& database) {
-        IniFile ini(paths::workFile(QString::fromLatin1(settings::kConnectionsIni)));
-        ini.load();
-        ini.writeString(QString::fromLatin1(settings::kMainConnection), QStringLiteral("Database"), database);
-        ini.save();
     }
     db::Connection& con() { return dm.conexao(); }
     db::Row tipo(int codigo) {
@@ -58,7 +49,7 @@ protected:
     }
 
     test::TempStore store;
-    QTemporaryDir work;
+    test::Workstation work{store.databasePath()};
     test::ScriptedMessages msgs;
     db::TDM dm;
 };
@@ -179,7 +170,7 @@ TEST_F(TiposServico, ClosingWithoutChoosingHandsNothing) {
 
 TEST_F(TiposServico, ScreensThatCannotOpenShowTheOpenersMessage) {
     // A port nobody listens on: refused at once, and no server is asked to log anyone in.
-    apontarBanco(QStringLiteral("127.0.0.1/1:") + store.databasePath());
+    work.apontarBanco(QStringLiteral("127.0.0.1/1:") + store.databasePath());
     bool mostrada = false;
     ui::ScreenHost::instance().setRunner([&](QDialog*) {
         mostrada = true;

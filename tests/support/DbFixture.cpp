@@ -1,5 +1,8 @@
 #include "support/DbFixture.h"
 
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "core/Settings.h"
 #include "db/Schema.h"
 
 #include <QCoreApplication>
@@ -108,6 +111,24 @@ db::ConnectOptions TempStore::serverOptions() {
     o.password = serverPassword();
     o.lockTimeoutSeconds = 2;
     return o;
+}
+
+Workstation::Workstation(const QString& database) {
+    paths::setWorkingFolder(dir_.path());
+    paths::setProgramFolder(dir_.path());
+    apontarBanco(database);
+}
+
+Workstation::~Workstation() {
+    paths::setWorkingFolder({});
+    paths::setProgramFolder({});
+}
+
+void Workstation::apontarBanco(const QString& database) {
+    IniFile ini(paths::workFile(QString::fromLatin1(settings::kConnectionsIni)));
+    ini.load();
+    ini.writeString(QString::fromLatin1(settings::kMainConnection), QStringLiteral("Database"), database);
+    ini.save();
 }
 
 QString serverPassword() { return qEnvironmentVariable("ORVIA_FB_PASSWORD"); }

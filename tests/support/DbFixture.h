@@ -25,6 +25,20 @@ private:
     QString path_;
 };
 
+// A workstation of a test's own: temporary working and program folders whose dbxconnections.ini points the
+// main connection at a database. The folders go back to their defaults when it ends.
+class Workstation {
+public:
+    explicit Workstation(const QString& database);
+    ~Workstation();
+    void apontarBanco(const QString& database);
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 // The local server is reachable with the project's password (exported by the project's scripts).
 // Tests that need it skip when it is not, unless ORVIA_REQUIRE_SERVER=1 (CI) makes that a failure.
 bool serverAvailable(QString* why = nullptr);
