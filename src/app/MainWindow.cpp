@@ -95,12 +95,15 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
     painelBotoes_->setFixedWidth(170);
     auto* botoes = new QVBoxLayout(painelBotoes_);
     botao(QStringLiteral("Cliente F1"), QStringLiteral("SpCliente"), &TForm_Principal::SpClienteClick);
+    botao(QStringLiteral("Pedido/Orç F2"), QStringLiteral("SpPedido"), &TForm_Principal::SpPedidoClick);
     spPassword_ = botao(QStringLiteral("Password"), QStringLiteral("SpPassword"), &TForm_Principal::SpPasswordClick);
     auto* whats = botao(QStringLiteral("WhatsApp"), QStringLiteral("SpWhatsApp"), &TForm_Principal::WhatsAppClick);
     whats->setVisible(!watsapp_.trimmed().isEmpty());
     botoes->addStretch();
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &TForm_Principal::SpClienteClick);
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, &TForm_Principal::SpPedidoClick);
 
     lbPassword_ = new QLabel(QStringLiteral("Password Ativo"), this);
     lbPassword_->setObjectName(QStringLiteral("LbPassword"));
@@ -292,6 +295,14 @@ void TForm_Principal::SpClienteClick() {
         return;
     }
     if (aberturas().cadastroClientes) aberturas().cadastroClientes(this);
+}
+
+void TForm_Principal::SpPedidoClick() {
+    if (!session_.permite(44)) {
+        ui::messages().info(this, ui::acessoNaoAutorizado(session_.usuario));
+        return;
+    }
+    if (aberturas().balcao) aberturas().balcao(this);
 }
 
 void TForm_Principal::WhatsAppClick() {

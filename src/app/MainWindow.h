@@ -42,6 +42,7 @@ public:
 
     // Commands.
     void SpClienteClick();
+    void SpPedidoClick();
     void SpPasswordClick();
     void WhatsAppClick();
     void CorTelaClick();
@@ -49,6 +50,7 @@ public:
     // What the commands open; the subsystems register their screens here as they land, tests watch them.
     struct Aberturas {
         std::function<void(QWidget*)> cadastroClientes;
+        std::function<void(QWidget*)> balcao;
         std::function<void(const QString& url)> abrirEndereco;
         std::function<void(const db::RecordSet& mensagens)> mensagensDoDia;
         std::function<void(const db::RecordSet& atualizacoes)> ultimasAtualizacoes;

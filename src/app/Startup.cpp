@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/StoreIdentity.h"
 #include "clients/ClientRegister.h"
+#include "counter/TFormBalcao_Orca.h"
 #include "print/PageReport.h"
 #include "ui/Messages.h"
 
@@ -16,6 +17,9 @@ namespace orvia::app {
 void ligarTelas() {
     TForm_Principal::aberturas().cadastroClientes = [](QWidget*) {
         clients::TForm_Cliente::abrir(QStringLiteral("Erro ao tentar exibir o formulário de Clientes!!"));
+    };
+    TForm_Principal::aberturas().balcao = [](QWidget* parent) {
+        counter::TFormBalcao_Orca::abrir(parent, QStringLiteral("Erro ao tentar exibir o formulário de Pedido/Orçamento!!"));
     };
 }
 

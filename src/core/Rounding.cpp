@@ -1,6 +1,9 @@
 #include "core/Rounding.h"
 
+#include <QtNumeric>
+
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace orvia {
@@ -54,6 +57,31 @@ double Trunca2(double x) {
     if (hundredths == 0) return 0.0;
     const double result = static_cast<double>(hundredths) / 100.0;
     return x < 0 ? -result : result;
+}
+
+Decimal ArredondaDecimal(const Decimal& valor, int casas) {
+    casas = std::clamp(casas, 0, 18);
+    if (valor.scale() <= casas) return valor.rescaled(casas);
+    const int drop = valor.scale() - casas;
+    if (drop > 18) return Decimal(0, casas);
+    std::int64_t p = 1;
+    for (int i = 0; i < drop; ++i) p *= 10;
+    const std::int64_t u = valor.units();
+    // Magnitude in unsigned so the most negative value cannot overflow.
+    const std::uint64_t mag = u < 0 ? ~static_cast<std::uint64_t>(u) + 1 : static_cast<std::uint64_t>(u);
+    std::uint64_t kept = mag / static_cast<std::uint64_t>(p);
+    const std::uint64_t rest = mag % static_cast<std::uint64_t>(p);
+    const std::uint64_t half2 = static_cast<std::uint64_t>(p);
+    if (rest * 2 > half2 || (rest * 2 == half2 && kept % 2 != 0)) ++kept;
+    const auto units = static_cast<std::int64_t>(kept);
+    return Decimal(u < 0 ? -units : units, casas);
+}
+
+std::optional<Decimal> Multiplica(const Decimal& a, const Decimal& b) {
+    qint64 u = 0;
+    if (qMulOverflow<qint64>(a.units(), b.units(), &u) || a.scale() + b.scale() > 18) return std::nullopt;
+    if (u > 999999999999999999LL || u < -999999999999999999LL) return std::nullopt;
+    return Decimal(u, a.scale() + b.scale());
 }
 
 }  // namespace orvia

@@ -1,6 +1,8 @@
 #pragma once
 // Rounding of money and quantities as the screens compute them (in floating point).
 
+#include "core/Decimal.h"
+
 namespace orvia {
 
 // ABNT NBR 5891 rounding to `casas` decimals (0..12; other values are clamped). The two digits after the
@@ -13,4 +15,9 @@ double Arredonda(double valor, int casas);
 // (2.675 -> 2.67, 2.29 -> 2.29, 10.005 -> 10.00, -1.005 -> -1.00).
 double Trunca2(double x);
 
+// The same rule on an exact decimal (a price times a table factor, a quantity times a price): the digits beyond
+// the kept decimal decide, above half up, below half down, exactly half to the even kept digit.
+Decimal ArredondaDecimal(const Decimal& valor, int casas);
+// Exact product at the sum of the scales; nullopt beyond 18 digits.
+std::optional<Decimal> Multiplica(const Decimal& a, const Decimal& b);
 }  // namespace orvia

@@ -63,6 +63,12 @@ inline constexpr Key kNcmFixo{kChaveIni, false, "HABILITA", "NCM_FIXO", ""};
 inline constexpr Key kNumCupom{kChaveIni, false, "HABILITA", "NUMCUPOM", "", true};
 inline constexpr Key kResolucao{kChaveIni, false, "HABILITA", "RESOLUCAO", "1"};
 inline constexpr Key kWatsapp{kChaveIni, false, "HABILITA", "WATSAPP", ""};
+// Counter: the factor of the coded cost shown to staff; the chain's own documents (CPF/CNPJ, separated by ";",
+// empty = the stores of ACESSO_LOJAS), the branches' documents and the house salesperson that sells to them.
+inline constexpr Key kFatorCusto{kChaveIni, false, "HABILITA", "FATOR_CUSTO", "2"};
+inline constexpr Key kDocumentosProprios{kChaveIni, false, "CONTA_CASA", "DOCUMENTOS", ""};
+inline constexpr Key kDocumentosFiliais{kChaveIni, false, "CONTA_CASA", "DOCUMENTOS_FILIAIS", ""};
+inline constexpr Key kVendedorCasa{kChaveIni, false, "CONTA_CASA", "VENDEDOR", "VENDA INTERNA"};
 
 // CHAVE.Ini of the working folder, other sections.
 inline constexpr Key kImprime2Vias{kChaveIni, false, "IMPRESSORA_NF", "IMPRIME_2VIAS", "0"};

@@ -1,0 +1,68 @@
+#pragma once
+// The DAV work list: the counter's record set of items, its totals and its local files.
+#include "core/Decimal.h"
+#include "db/RecordSet.h"
+
+#include <QList>
+#include <QString>
+
+namespace orvia::counter {
+
+// Field positions of the work list, in its layout's order (the screen and the pricing read by position).
+namespace campo {
+enum : int {
+    Codigo,
+    CodBarras,
+    COD_FABLICANTE,
+    Descricao,
+    QUANTIDADE,
+    PRECO,
+    PRECO1,
+    CUSTO,
+    Soma,
+    SOMA_BRU,
+    Total,
+    LIQUIDO,
+    Desconto,
+    I_ACR_DESC,
+    I_TIPO_ACR_DESC,
+    I_VAL_ACR_DESC,
+    COD_DESC,
+    LINHA,
+    UNIDADES,
+    Status_APROVACAO,
+    LOCALIZACAO,
+    LOCALIZACAO2,
+    ESTOQUE,
+    OBS1,
+    IBAMA,
+    QUANT_ATACADO,
+    Status_Atacado,
+    ARTIGO,
+    SERIE_GNF,
+};
+}  // namespace campo
+
+// The work list's fields (`ClientDataSet1`).
+QList<db::FieldDef> camposLista();
+// The layout a saved list is read back with (`ClientDataSet2`).
+QList<db::FieldDef> camposListaSalva();
+
+// Files of the program folder: the open list, the snapshot after each entry, the list left when the screen closed.
+inline const QString kArquivoLista = QStringLiteral("Orcamento.xlm");
+inline const QString kArquivoInstantaneo = QStringLiteral("Orcamento2.xml");
+inline const QString kArquivoUltimaLista = QStringLiteral("Orcamento2.xlm");
+
+struct Agregados {
+    Decimal totalCusto;       // quantity x unit cost, to the cent
+    bool custoNulo = true;    // no line with a cost yet
+    double totalLiquido = 0;  // sum of the line totals
+    Decimal totalBruto;       // sum of the gross line totals
+    double totalAcrDesc = 0;  // sum of the adjustment amounts
+};
+Agregados agregados(const db::RecordSet& lista);
+
+// The cost shown to staff in code: the list's cost times the factor of the setting (CHAVE.Ini).
+double custoCodificado(const Decimal& totalCusto);
+
+}  // namespace orvia::counter

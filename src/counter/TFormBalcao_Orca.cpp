@@ -1,0 +1,1261 @@
+#include "counter/TFormBalcao_Orca.h"
+
+#include "clients/ClientRegister.h"
+#include "clients/ClientSearchForm.h"
+#include "core/AtomicFile.h"
+#include "core/Clock.h"
+#include "core/Formats.h"
+#include "core/Paths.h"
+#include "core/Rounding.h"
+#include "core/Settings.h"
+#include "counter/ListaDav.h"
+#include "db/Connection.h"
+#include "db/DataModule.h"
+#include "db/DbError.h"
+#include "db/RecordSetFile.h"
+#include "db/RecordSetModel.h"
+#include "services/Pesquisas.h"
+#include "ui/CalculadoraMesa.h"
+#include "ui/Fields.h"
+#include "ui/Messages.h"
+#include "ui/ScreenHost.h"
+#include "ui/Session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orvia::counter {
+
+namespace {
+
+const QString kMsgFecharPdv = QStringLiteral("Deseja Fechar o PDV?");
+const QString kMsgNaoEncontrado = QStringLiteral("Produto não encontrado !");
+
+QPointer<TFormBalcao_Orca> g_aberto;
+
+QString dinheiro(double v) { return fmt::formatMoney(v); }
+QString dinheiro(const Decimal& d) { return fmt::formatMoney(d.toDouble()); }
+
+// Odd rows (first, third, ...) on the counter's light green, the focused cell of such a row on green.
+class DelegadoLinhas : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.row() % 2 == 0) {
+            const bool foco = (option.state & QStyle::State_HasFocus) != 0;
+            painter->fillRect(option.rect, foco ? QColor(Qt::green) : QColor(220, 242, 150));
+            QStyleOptionViewItem o(option);
+            o.state &= ~QStyle::State_Selected;
+            QStyledItemDelegate::paint(painter, o, index);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+QLineEdit* novoCampo(QWidget* parent, const QString& nome, bool somenteLeitura = false) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    e->setReadOnly(somenteLeitura);
+    return e;
+}
+
+QStringList listaDocumentos(const QString& texto) {
+    QStringList r;
+    for (const QString& d : texto.split(u';', Qt::SkipEmptyParts)) {
+        const QString digitos = d.trimmed();
+        if (!digitos.isEmpty()) r << digitos;
+    }
+    return r;
+}
+
+QString soDigitos(const QString& s) {
+    QString r;
+    for (QChar c : s)
+        if (c.isDigit()) r += c;
+    return r;
+}
+
+}  // namespace
+
+QString motivoBloqueio(const QString& cbBloqueado, const QString& tipoPag) {
+    const QString c = cbBloqueado.trimmed();
+    const bool cheque = tipoPag == QLatin1String("CH_PRE");
+    const bool requi = tipoPag == QLatin1String("Requi");
+    const bool duplicata = tipoPag == QLatin1String("Duplicata");
+    // Checked in this order, a later match overwriting the reason.
+    QString motivo;
+    if (c == QLatin1String("1") && cheque) motivo = QStringLiteral("Cheque");
+    if (c == QLatin1String("2") && requi) motivo = QStringLiteral("Requisição");
+    if (c == QLatin1String("3") && duplicata) motivo = QStringLiteral("Duplicata");
+    if (c == QLatin1String("4") && (duplicata || requi)) motivo = QStringLiteral("Duplicata e Requisição");
+    if (c == QLatin1String("5") && (cheque || requi)) motivo = QStringLiteral("Cheque e Requisição");
+    if (c == QLatin1String("6") && (cheque || duplicata)) motivo = QStringLiteral("Cheque e Duplicata");
+    if (c == QLatin1String("S")) motivo = QStringLiteral("Outros");
+    if (c == QLatin1String("7")) motivo = QStringLiteral("Duplicata, Requisição e Cheque");
+    return motivo;
+}
+
+TFormBalcao_Orca::Aberturas& TFormBalcao_Orca::aberturas() {
+    static Aberturas a;
+    return a;
+}
+
+TFormBalcao_Orca* TFormBalcao_Orca::aberto() { return g_aberto.data(); }
+
+int TFormBalcao_Orca::abrir(QWidget* parent, const QString& textoErro) {
+    return ui::ScreenHost::instance().open(
+        nomeTela(), [parent] { return new TFormBalcao_Orca(parent); }, textoErro);
+}
+
+TFormBalcao_Orca::TFormBalcao_Orca(QWidget* parent) : QDialog(parent), lista_(camposLista()) {
+    setObjectName(nomeTela());
+    setWindowTitle(QStringLiteral(" DAV Pedido/Orçamento"));
+    g_aberto = this;
+    montarTela();
+
+    // 1. Company record; the panels and buttons that the closing steps show later start hidden.
+    try {
+        db::TDM::instance().abrirEmpresa();
+    } catch (const db::DbError& e) {
+        ui::messages().error(this, e.message());
+    }
+    panel4_->hide();
+    mostrarF1F2(false);
+    edit10_->hide();
+    // 2-4. Work list (always empty at creation) and the workstation's switches.
+    abrirListaDeTrabalho();
+    lerConfiguracoes();
+    QFile::remove(paths::programFile(kArquivoLista));
+    edit2_->setReadOnly(false);
+    edit7_->setReadOnly(true);
+    edit6_->setReadOnly(true);
+}
+
+TFormBalcao_Orca::~TFormBalcao_Orca() {
+    gancho_.reset();
+    if (modelo_) modelo_->setRecordSet(nullptr);
+}
+
+void TFormBalcao_Orca::abrirListaDeTrabalho() {
+    const QString arquivo = paths::programFile(kArquivoLista);
+    QFile::remove(arquivo);
+    const db::OpenResult r = db::openOrCreate(lista_, arquivo, camposLista());
+    if (r == db::OpenResult::NotWritten || lista_.fieldCount() != camposLista().size()) {
+        QFile::remove(arquivo);
+        lista_.setFields(camposLista());
+        db::saveToFile(lista_, arquivo);
+    }
+    lista_.emptyDataSet();
+}
+
+void TFormBalcao_Orca::lerConfiguracoes() {
+    using namespace settings;
+    const db::RecordSet& empresa = db::TDM::instance().CDS_Empresa();
+    const bool nivelEmpresa = empresa.recordCount() > 0 &&
+                              empresa.value(0, QStringLiteral("NIVEL_ESTOQUE")).toString().trimmed() == QLatin1String("1");
+    estado_.QUANT1 = readOrCreate(kQuant1);
+    estado_.NIVEL_ESTOQUE = nivelEmpresa ? QStringLiteral("1") : readOrCreate(kNivelEstoque);
+    estado_.IMP_PED_EXTRATO = readOrCreate(kImpPedExtrato);
+    estado_.IMP_CODIGO = readOrCreate(kImpCodigo);
+    estado_.IMP_PED_LX300 = readOrCreate(kImpPedLx300);
+    estado_.IMP_REDE_EXTRATO = readOrCreate(kImpRedeExtrato);
+    estado_.IMP_REDE_CODIGO = readOrCreate(kImpRedeCodigo);
+    estado_.IMP_REDE_LX300 = readOrCreate(kImpRedeLx300);
+    estado_.IMP_PED_LASER = readOrCreate(kImpPedLaser);
+    estado_.IMPRIME_2VIAS = readOrCreate(kImprime2Vias);
+    estado_.IMPRIME_AUTOMATICO = readOrCreate(kImprimeAutomatico);
+    estado_.IMPRIME_DESTINO = readOrCreate(kImprimeDestino);
+}
+
+void TFormBalcao_Orca::montarTela() {
+    auto* raiz = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    raiz->setMenuBar(menu);
+    montarMenu(menu);
+
+    // Header: DAV number, salesperson, customer.
+    auto* cab = new QGridLayout;
+    raiz->addLayout(cab);
+    edit8_ = novoCampo(this, QStringLiteral("Edit8"), true);
+    edit8_->setText(QStringLiteral("000000"));
+    eUsuario_ = novoCampo(this, QStringLiteral("E_USUARIO"), true);
+    eNome_ = novoCampo(this, QStringLiteral("E_Nome"));
+    eNome_->setMaxLength(50);
+    ui::forcarMaiusculas(eNome_);
+    eCpf_ = novoCampo(this, QStringLiteral("E_CPF_CNPJCli"), true);
+    eCpf_->setMaxLength(18);
+    eCodCliente_ = novoCampo(this, QStringLiteral("E_COD_CLIENTE"));
+    edit5_ = novoCampo(this, QStringLiteral("Edit5"));
+    edit5_->hide();
+    cab->addWidget(new QLabel(QStringLiteral("DAV"), this), 0, 0);
+    cab->addWidget(edit8_, 1, 0);
+    cab->addWidget(new QLabel(QStringLiteral("Vendedor"), this), 0, 1);
+    cab->addWidget(eUsuario_, 1, 1);
+    auto* spVendedor = new QPushButton(QStringLiteral("..."), this);
+    spVendedor->setObjectName(QStringLiteral("SpVendedor"));
+    spVendedor->setFocusPolicy(Qt::NoFocus);
+    connect(spVendedor, &QPushButton::clicked, this, &TFormBalcao_Orca::PesquisaVendedor);
+    cab->addWidget(spVendedor, 1, 2);
+    cab->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 3);
+    cab->addWidget(eNome_, 1, 3);
+    cab->addWidget(new QLabel(QStringLiteral("CPF/CNPJ do Cliente F9"), this), 0, 4);
+    cab->addWidget(eCpf_, 1, 4);
+    auto* spCliente = new QPushButton(QStringLiteral("F9"), this);
+    spCliente->setObjectName(QStringLiteral("SpPesqCliente"));
+    spCliente->setFocusPolicy(Qt::NoFocus);
+    connect(spCliente, &QPushButton::clicked, this, &TFormBalcao_Orca::PesquisaCliente);
+    cab->addWidget(spCliente, 1, 5);
+    auto* spCadastro = new QPushButton(QStringLiteral("F10"), this);
+    spCadastro->setObjectName(QStringLiteral("SpCadCliente"));
+    spCadastro->setFocusPolicy(Qt::NoFocus);
+    connect(spCadastro, &QPushButton::clicked, this, &TFormBalcao_Orca::CadastroCliente);
+    cab->addWidget(spCadastro, 1, 6);
+    cab->addWidget(new QLabel(QStringLiteral("Cod. Cliente"), this), 0, 7);
+    cab->addWidget(eCodCliente_, 1, 7);
+    lHora_ = new QLabel(this);
+    lHora_->setObjectName(QStringLiteral("L_Hora"));
+    cab->addWidget(lHora_, 1, 8);
+
+    // Item entry and price tables.
+    auto* item = new QGridLayout;
+    raiz->addLayout(item);
+    edit1_ = novoCampo(this, QStringLiteral("Edit1"));
+    edit2_ = novoCampo(this, QStringLiteral("Edit2"));
+    edit3_ = novoCampo(this, QStringLiteral("Edit3"), true);
+    edit4_ = novoCampo(this, QStringLiteral("Edit4"), true);
+    edit7_ = novoCampo(this, QStringLiteral("Edit7"), true);
+    edit7_->hide();
+    edit9_ = novoCampo(this, QStringLiteral("Edit9"), true);
+    edit9_->hide();
+    edit10_ = novoCampo(this, QStringLiteral("Edit10"), true);
+    eCusto_ = novoCampo(this, QStringLiteral("E_CUSTO"), true);
+    eDesconto_ = novoCampo(this, QStringLiteral("E_Desconto"), true);
+    eDesconto_->setText(QStringLiteral("0"));
+    item->addWidget(new QLabel(QStringLiteral("Codigo do  Produto"), this), 0, 0);
+    item->addWidget(edit1_, 1, 0);
+    item->addWidget(new QLabel(QStringLiteral("QTDE"), this), 0, 1);
+    item->addWidget(edit2_, 1, 1);
+    item->addWidget(new QLabel(QStringLiteral("Descrição"), this), 0, 2);
+    item->addWidget(edit3_, 1, 2);
+    item->addWidget(new QLabel(QStringLiteral("Preço(R$)"), this), 0, 3);
+    item->addWidget(edit4_, 1, 3);
+    item->addWidget(new QLabel(QStringLiteral("Desconto"), this), 0, 4);
+    item->addWidget(eDesconto_, 1, 4);
+    item->addWidget(eCusto_, 1, 5);
+    item->addWidget(edit10_, 1, 6);
+    const QString letras[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    auto* tabelas = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        const auto t = static_cast<counter::Tabela>(i);
+        checks_[i] = new QCheckBox(letras[i], this);
+        checks_[i]->setObjectName(QStringLiteral("CheckBox") + letras[i]);
+        checks_[i]->setFocusPolicy(Qt::NoFocus);
+        connect(checks_[i], &QCheckBox::clicked, this, [this, t](bool marcado) {
+            if (marcado) MarcarTabela(t);
+            else checks_[static_cast<int>(t)]->setChecked(true);
+        });
+        botoesTabela_[i] = new QPushButton(letras[i] + u' ', this);
+        botoesTabela_[i]->setObjectName(QStringLiteral("SpTabela") + letras[i]);
+        botoesTabela_[i]->setFocusPolicy(Qt::NoFocus);
+        connect(botoesTabela_[i], &QPushButton::clicked, this, [this, t] { Tabela(t); });
+        tabelas->addWidget(checks_[i]);
+        tabelas->addWidget(botoesTabela_[i]);
+    }
+    checks_[0]->setChecked(true);
+    item->addLayout(tabelas, 1, 7);
+
+    // The list.
+    grade_ = new QTableView(this);
+    grade_->setObjectName(QStringLiteral("DBGrid1"));
+    modelo_ = new db::RecordSetModel(&lista_, this);
+    modelo_->setColumns({QStringLiteral("LINHA"), QStringLiteral("CodBarras"), QStringLiteral("COD_FABLICANTE"),
+                         QStringLiteral("Descricao"), QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"),
+                         QStringLiteral("Soma"), QStringLiteral("LOCALIZACAO"), QStringLiteral("LOCALIZACAO2"),
+                         QStringLiteral("OBS1"), QStringLiteral("ARTIGO"), QStringLiteral("SERIE_GNF")});
+    const std::pair<const char*, const char*> titulos[] = {
+        {"LINHA", "-"}, {"CodBarras", "Codigo"}, {"COD_FABLICANTE", "Codigo Fablica"}, {"Descricao", "Descrição"},
+        {"QUANTIDADE", "Qtd"}, {"PRECO", "Preço(R$)"}, {"Soma", "Sub Total (R$)"}, {"LOCALIZACAO", "Local1"},
+        {"LOCALIZACAO2", "Local2"}, {"ARTIGO", "St"}};
+    for (const auto& [f, t] : titulos) modelo_->setHeaderTitle(QString::fromLatin1(f), QString::fromUtf8(t));
+    modelo_->setColumnEditable(QStringLiteral("CodBarras"), false);
+    modelo_->setColumnEditable(QStringLiteral("QUANTIDADE"), false);
+    modelo_->setColumnEditable(QStringLiteral("PRECO"), false);
+    modelo_->setColumnEditable(QStringLiteral("Soma"), false);
+    modelo_->setColumnEditable(QStringLiteral("LINHA"), false);
+    modelo_->setDisplayFormatter(QStringLiteral("QUANTIDADE"),
+                                 [](const db::Value& v) { return v.isNull() ? QString() : fmt::formatQty(v.toDouble()); });
+    auto dinheiroAbnt = [](const db::Value& v) { return v.isNull() ? QString() : dinheiro(v.toDouble()); };
+    modelo_->setDisplayFormatter(QStringLiteral("PRECO"), dinheiroAbnt);
+    modelo_->setDisplayFormatter(QStringLiteral("Soma"), dinheiroAbnt);
+    grade_->setModel(modelo_);
+    grade_->setItemDelegate(new DelegadoLinhas(grade_));
+    // A click on a title orders the list by that column (ascending, then descending on the next click).
+    grade_->horizontalHeader()->setSectionsClickable(true);
+    connect(grade_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        if (lista_.state() != db::EditState::Browse) return;
+        ordemDescendente_ = coluna == colunaOrdem_ ? !ordemDescendente_ : false;
+        colunaOrdem_ = coluna;
+        modelo_->sort(coluna, ordemDescendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    grade_->setToolTip(QStringLiteral("Doplo Click para acionar Desconto"));
+    grade_->setContextMenuPolicy(Qt::CustomContextMenu);
+    const int larguras[] = {14, 45, 90, 284, 48, 61, -1, 39, 97, -1, 32, -1};
+    for (int c = 0; c < 12; ++c)
+        if (larguras[c] > 0) grade_->setColumnWidth(c, larguras[c] * 3 / 2);
+    QFont negrito = grade_->font();
+    negrito.setBold(true);
+    connect(grade_, &QTableView::doubleClicked, this, [this] { AbrirCalculadoraDesconto(true); });
+    connect(grade_, &QWidget::customContextMenuRequested, this, [this] { AbrirAumentoManual(); });
+    raiz->addWidget(grade_, 1);
+
+    // Totals, stock warnings, manual price.
+    auto* rodape = new QHBoxLayout;
+    raiz->addLayout(rodape);
+    totalBruto_ = new QLabel(QStringLiteral("0,00"), this);
+    totalBruto_->setObjectName(QStringLiteral("TOTAL_BRUTO"));
+    totalLiquido_ = new QLabel(QStringLiteral("0,00"), this);
+    totalLiquido_->setObjectName(QStringLiteral("TOTAL_LIQUIDO"));
+    edit6_ = novoCampo(this, QStringLiteral("Edit6"), true);
+    rodape->addWidget(new QLabel(QStringLiteral("Total Bruto"), this));
+    rodape->addWidget(totalBruto_);
+    rodape->addWidget(new QLabel(QStringLiteral("Total Liquido"), this));
+    rodape->addWidget(totalLiquido_);
+    rodape->addStretch();
+    rodape->addWidget(new QLabel(QStringLiteral("Total (R$)"), this));
+    rodape->addWidget(edit6_);
+    rodape->addWidget(edit7_);
+    rodape->addWidget(edit9_);
+
+    panel4_ = new QFrame(this);
+    panel4_->setObjectName(QStringLiteral("Panel4"));
+    panel4_->setFrameShape(QFrame::Box);
+    auto* p4 = new QVBoxLayout(panel4_);
+    auto* p4cab = new QHBoxLayout;
+    p4cab->addWidget(new QLabel(QStringLiteral("Itens com Estoque insuficiente"), panel4_));
+    auto* fecharP4 = new QPushButton(QStringLiteral("X"), panel4_);
+    fecharP4->setObjectName(QStringLiteral("SpFecharPanel4"));
+    connect(fecharP4, &QPushButton::clicked, panel4_, &QWidget::hide);
+    p4cab->addWidget(fecharP4);
+    p4->addLayout(p4cab);
+    panel4Texto_ = new QPlainTextEdit(panel4_);
+    panel4Texto_->setObjectName(QStringLiteral("Memo_Estoque"));
+    panel4Texto_->setReadOnly(true);
+    p4->addWidget(panel4Texto_);
+    raiz->addWidget(panel4_);
+
+    painelValor_ = new QFrame(this);
+    painelValor_->setObjectName(QStringLiteral("PanelValor"));
+    painelValor_->setFrameShape(QFrame::Box);
+    auto* pv = new QHBoxLayout(painelValor_);
+    pv->addWidget(new QLabel(QStringLiteral("Valor"), painelValor_));
+    editValor_ = novoCampo(painelValor_, QStringLiteral("EditValor"));
+    pv->addWidget(editValor_);
+    lbPrecoBase_ = new QLabel(painelValor_);
+    lbPrecoBase_->setObjectName(QStringLiteral("LbPreco1"));
+    pv->addWidget(lbPrecoBase_);
+    auto* fecharValor = new QPushButton(QStringLiteral("X"), painelValor_);
+    fecharValor->setObjectName(QStringLiteral("SpFecharValor"));
+    connect(fecharValor, &QPushButton::clicked, this, [this] {
+        painelValor_->hide();
+        editValor_->clear();
+    });
+    pv->addWidget(fecharValor);
+    painelValor_->hide();
+    raiz->addWidget(painelValor_);
+
+    // Commands.
+    auto* botoes = new QHBoxLayout;
+    raiz->addLayout(botoes);
+    spF1_ = new QPushButton(QStringLiteral("Orçamento..................F1"), this);
+    spF1_->setObjectName(QStringLiteral("SpOrcamento"));
+    spF2_ = new QPushButton(QStringLiteral("Pedido...........................F2"), this);
+    spF2_->setObjectName(QStringLiteral("SpPedido"));
+    connect(spF1_, &QPushButton::clicked, this, [this] {
+        if (aberturas().orcamento) aberturas().orcamento(this);
+    });
+    connect(spF2_, &QPushButton::clicked, this, [this] {
+        if (aberturas().pedido) aberturas().pedido(this);
+    });
+    auto* spObs = new QPushButton(QStringLiteral("Observação no pedido"), this);
+    spObs->setObjectName(QStringLiteral("SpObservacao"));
+    connect(spObs, &QPushButton::clicked, this, &TFormBalcao_Orca::ObservacaoPedido);
+    auto* spWhats = new QPushButton(QStringLiteral("WhatsApp"), this);
+    spWhats->setObjectName(QStringLiteral("SpWatsapp"));
+    connect(spWhats, &QPushButton::clicked, this, [this] {
+        if (aberturas().watsapp) aberturas().watsapp(this);
+    });
+    spSair_ = new QPushButton(QStringLiteral("Sair [Esc]"), this);
+    spSair_->setObjectName(QStringLiteral("SpSair"));
+    connect(spSair_, &QPushButton::clicked, this, &QDialog::reject);
+    for (QPushButton* b : {spF1_, spF2_, spObs, spWhats, spSair_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+
+    // Keys of the screen.
+    auto atalho = [this](const QKeySequence& k, auto&& f) {
+        auto* s = new QShortcut(k, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, f);
+    };
+    atalho(QKeySequence(Qt::Key_F1), [this] {
+        if (aberturas().orcamento) aberturas().orcamento(this);
+    });
+    atalho(QKeySequence(Qt::Key_F2), [this] {
+        if (aberturas().pedido) aberturas().pedido(this);
+    });
+    for (int tecla : {int(Qt::Key_F3), int(Qt::Key_F4), int(Qt::Key_F6), int(Qt::Key_F7), int(Qt::Key_F8)})
+        atalho(QKeySequence(tecla), [this, tecla] {
+            if (painelPagamentoVisivel() && aberturas().pagamento) aberturas().pagamento(this, tecla);
+        });
+    atalho(QKeySequence(Qt::Key_F9), [this] { PesquisaCliente(); });
+    atalho(QKeySequence(Qt::Key_F10), [this] { CadastroCliente(); });
+
+    for (QWidget* w : std::initializer_list<QWidget*>{edit1_, edit2_, edit5_, edit6_, edit7_, edit8_, eCpf_, eUsuario_,
+                                                      eNome_, eCodCliente_, grade_, editValor_})
+        w->installEventFilter(this);
+
+    relogio_ = new QTimer(this);
+    connect(relogio_, &QTimer::timeout, this, &TFormBalcao_Orca::mostrarHora);
+    resize(1000, 640);
+}
+
+void TFormBalcao_Orca::montarMenu(QMenuBar* menu) {
+    auto abre = [this](std::function<void(TFormBalcao_Orca*)> Aberturas::*gancho) {
+        return [this, gancho] {
+            if (aberturas().*gancho) (aberturas().*gancho)(this);
+        };
+    };
+    QMenu* arquivo = menu->addMenu(QStringLiteral("&Arquivo"));
+    connect(arquivo->addAction(QStringLiteral("Pedido de Compra Filiais")), &QAction::triggered, this,
+            abre(&Aberturas::pedidoFiliais));
+    connect(arquivo->addAction(QStringLiteral("Compare pedidos")), &QAction::triggered, this,
+            abre(&Aberturas::comparePedidos));
+    QAction* sair = arquivo->addAction(QStringLiteral("&Sair"));
+    sair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    sair->setShortcutContext(Qt::WindowShortcut);
+    addAction(sair);
+    connect(sair, &QAction::triggered, this, &QDialog::reject);
+    connect(menu->addAction(QStringLiteral("&CancelaOrçamento ")), &QAction::triggered, this,
+            &TFormBalcao_Orca::CancelaOrcamento);
+    connect(menu->addAction(QStringLiteral("Cancela &Ìten ")), &QAction::triggered, this,
+            &TFormBalcao_Orca::CancelaItem);
+    connect(menu->addAction(QStringLiteral("&Pesquisa Orçamento ")), &QAction::triggered, this,
+            abre(&Aberturas::pesquisaOrcamento));
+    connect(menu->addAction(QStringLiteral("Pesquisa &Estoque")), &QAction::triggered, this,
+            &TFormBalcao_Orca::PesquisaEstoque);
+    menu->addAction(QStringLiteral("Pesquisa &Serviço"));
+    connect(menu->addAction(QStringLiteral("&Nova Lista")), &QAction::triggered, this, &TFormBalcao_Orca::NovaLista);
+    QMenu* importar = menu->addMenu(QStringLiteral("Importar"));
+    for (const QString& c : {QStringLiteral("Excel/Pedido"), QStringLiteral("Pedido/Excel"),
+                             QStringLiteral("Pedido Excel Inventario"), QStringLiteral("Lista Geral")})
+        connect(importar->addAction(c), &QAction::triggered, this, [this, c] {
+            if (aberturas().importar) aberturas().importar(this, c);
+        });
+    connect(menu->addAction(QStringLiteral("Orçamento Matriz")), &QAction::triggered, this,
+            abre(&Aberturas::orcamentoMatriz));
+}
+
+QCheckBox* TFormBalcao_Orca::CheckTabela(counter::Tabela t) const { return checks_[static_cast<int>(t)]; }
+QPushButton* TFormBalcao_Orca::BotaoTabela(counter::Tabela t) const { return botoesTabela_[static_cast<int>(t)]; }
+
+bool TFormBalcao_Orca::painelPagamentoVisivel() const {
+    return aberturas().painelPagamentoVisivel && aberturas().painelPagamentoVisivel(const_cast<TFormBalcao_Orca*>(this));
+}
+
+void TFormBalcao_Orca::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    estado_.STATUS_KIT = QStringLiteral("0");
+    edit2_->clear();
+    edit3_->clear();
+    edit4_->clear();
+    edit6_->clear();
+    edit7_->clear();
+    eDesconto_->clear();
+    edit10_->setText(QStringLiteral("$"));
+    esvaziarLista();
+    eCpf_->clear();
+    eNome_->clear();
+    eUsuario_->setText(ui::Session::atual().usuario);
+    estado_.Status_PRECO = kPrecoVista;
+    mostrarF1F2(false);
+    estado_.Status_Desconto = estado_.Status_Desconto2 = estado_.Status_Desconto3 = QStringLiteral("0");
+    estado_.Codigo_Desconto = estado_.NUM_ORCA_ANTERIOR = QStringLiteral("0");
+    relogio_->start(1000);
+    mostrarHora();
+    edit1_->setFocus();
+}
+
+void TFormBalcao_Orca::mostrarHora() {
+    const QDateTime agora = clock::now();
+    lHora_->setText(fmt::formatDate(agora.date()) + QStringLiteral("...") + fmt::formatTime(agora.time()));
+}
+
+void TFormBalcao_Orca::done(int r) {
+    gravarAoFechar();
+    QDialog::done(r);
+}
+
+void TFormBalcao_Orca::gravarAoFechar() {
+    if (fechado_) return;
+    fechado_ = true;
+    relogio_->stop();
+    if (lista_.state() != db::EditState::Browse) lista_.post();
+    db::saveToFile(lista_, paths::programFile(kArquivoUltimaLista));
+    db::saveToFile(lista_, paths::programFile(kArquivoLista));
+}
+
+void TFormBalcao_Orca::mostrarF1F2(bool visivel) {
+    spF1_->setVisible(visivel);
+    spF2_->setVisible(visivel);
+    spF1_->setEnabled(visivel);
+    spF2_->setEnabled(visivel);
+}
+
+void TFormBalcao_Orca::limparCamposItem() {
+    edit3_->clear();
+    edit4_->clear();
+    edit6_->clear();
+    edit7_->clear();
+}
+
+void TFormBalcao_Orca::esvaziarLista() {
+    lista_.emptyDataSet();
+    limparCamposItem();
+    estado_.Total = 0;
+    estado_.soma = 0;
+    estado_.Tipo_desc = QStringLiteral("N");
+    atualizarTotais();
+}
+
+void TFormBalcao_Orca::atualizarTotais() {
+    const Agregados a = agregados(lista_);
+    totalBruto_->setText(dinheiro(a.totalBruto));
+    totalLiquido_->setText(dinheiro(a.totalLiquido));
+    if (a.custoNulo) eCusto_->clear();
+    else eCusto_->setText(textoCustoCodificado(a.totalCusto));
+}
+
+QString TFormBalcao_Orca::textoCustoCodificado(const Decimal& totalCusto) {
+    return fmt::formatMoney(custoCodificado(totalCusto));
+}
+
+bool TFormBalcao_Orca::numeroDavZero() const {
+    const auto n = fmt::parseAmount(edit8_->text().mid(1));
+    return !n || *n == 0;
+}
+
+void TFormBalcao_Orca::SpNovacompra() {
+    edit2_->setEnabled(true);
+    edit1_->setEnabled(true);
+    estado_.Pedido1A.clear();
+    estado_.Pedido2A.clear();
+    edit8_->setText(QStringLiteral("0000333"));
+    mostrarF1F2(true);
+    esvaziarLista();
+    eNome_->setText(QStringLiteral("CONSUMIDOR"));
+    eCpf_->setText(QStringLiteral("121"));
+    edit5_->clear();
+    estado_.Status_Desconto = estado_.Status_Desconto2 = estado_.Status_Desconto3 = estado_.Status_Desconto4 =
+        QStringLiteral("0");
+    estado_.Codigo_Desconto = estado_.NUM_ORCA_ANTERIOR = QStringLiteral("0");
+    estado_.Mensagem.clear();
+    edit2_->setReadOnly(false);
+}
+
+void TFormBalcao_Orca::arrumacao() {
+    edit1_->setFocus();
+    mostrarF1F2(true);
+    edit10_->clear();
+    estado_.N.clear();
+    estado_.NN.clear();
+    estado_.Status_PRECO = kPrecoVista;
+    if (!restaurando_) SalvarInstantaneo();
+}
+
+void TFormBalcao_Orca::SalvarInstantaneo() { db::saveToFile(lista_, paths::programFile(kArquivoInstantaneo)); }
+
+bool TFormBalcao_Orca::consultarProduto(const QString& codigo, Produto& p) {
+    db::Connection& c = db::TDM::instance().conexao();
+    const db::Row r = c.queryRow(QStringLiteral("select  * from PROC_ESTOQUE_PDV6_A2B(:param)"),
+                                 {{QStringLiteral("param"), codigo}});
+    if (r.isEmpty()) return false;
+    p.codigo = r.value(QStringLiteral("CODIGO")).toInt();
+    p.codBarras = r.value(QStringLiteral("CODBARRAS")).toString().trimmed();
+    p.descricao = r.value(QStringLiteral("DESCRICAO")).toString();
+    p.unidades = r.value(QStringLiteral("UNIDADES")).toString();
+    p.codFabricante = r.value(QStringLiteral("COD_FABLICANTE")).toString();
+    p.localizacao = r.value(QStringLiteral("LOCALIZACAO")).toString();
+    p.localizacao2 = r.value(QStringLiteral("LOCALIZACAO2")).toString();
+    p.farCodMedic = r.value(QStringLiteral("FAR_COD_MEDIC")).toString();
+    p.artigo = r.value(QStringLiteral("ARTIGO")).toString().trimmed();
+    p.preco = r.value(QStringLiteral("PRECO"));
+    p.precoPrazo = r.value(QStringLiteral("PRECO_PRAZO"));
+    p.precoAtacado = r.value(QStringLiteral("PRECO_ATACADO"));
+    p.custo = r.value(QStringLiteral("CUSTO"));
+    p.estoque = r.value(QStringLiteral("ESTOQUE"));
+    p.quantAtacado = r.value(QStringLiteral("QUANT_ATACADO"));
+    p.componentesKit = r.contains(QStringLiteral("KIT")) ? r.value(QStringLiteral("KIT")).toInt() : 0;
+    return true;
+}
+
+double TFormBalcao_Orca::reservado(const QString& codigo) {
+    const db::Row r = db::TDM::instance().conexao().queryRow(
+        QStringLiteral("select CODBARRAS,QUANTIDADE from V_PRODUTO_RESERVADO where CODBARRAS=:COD"),
+        {{QStringLiteral("COD"), codigo}});
+    return r.isEmpty() ? 0.0 : r.value(QStringLiteral("QUANTIDADE")).toDouble();
+}
+
+bool TFormBalcao_Orca::expandirKit(const QString& codigo) {
+    db::Connection& c = db::TDM::instance().conexao();
+    const db::Row kit = c.queryRow(QStringLiteral("Select * From PESQ_RAPIDA_ESTOQUE_P1(:STATUSE,:PARAM,:PARAM2,:PARAM3)"),
+                                   {{QStringLiteral("STATUSE"), QStringLiteral("ATIVO")},
+                                    {QStringLiteral("PARAM"), codigo},
+                                    {QStringLiteral("PARAM2"), QStringLiteral("01")},
+                                    {QStringLiteral("PARAM3"), QString()}});
+    if (kit.isEmpty()) return false;
+    const db::RecordSet componentes = c.query(
+        QStringLiteral("select CODBARRAS, PRECO, ESTOQUE, DESCRICAO, COD_FABLICANTE, CP_CODBARRAS, CP_CODIGO_PRO, "
+                       "CP_QUANTI, CP_VALOR_SUB from COMPOSICAO_TOTAL where CP_CODIGO_PRO = :KIT order by ORDEM, "
+                       "CP_CODBARRAS"),
+        {{QStringLiteral("KIT"), kit.value(QStringLiteral("CODBARRAS")).toString().trimmed()}});
+    if (componentes.isEmpty()) return false;
+
+    estado_.STATUS_KIT = QStringLiteral("1");
+    const auto resposta = ui::messages().input(this, QStringLiteral("Quantidade de Kit"),
+                                               QStringLiteral("Entre com a quantidade de Kit"));
+    if (!resposta) {
+        estado_.STATUS_KIT = QStringLiteral("0");
+        edit1_->clear();
+        return true;
+    }
+    QString texto = resposta->trimmed();
+    texto.replace(u'.', u',');
+    const auto k = lerQuantidade(texto);
+    if (!k) {
+        ui::messages().info(this, kMsgQuantidadeZero);
+        estado_.STATUS_KIT = QStringLiteral("0");
+        edit1_->clear();
+        return true;
+    }
+    for (int i = 0; i < componentes.recordCount(); ++i) {
+        edit1_->setText(componentes.value(i, QStringLiteral("CP_CODBARRAS")).toString().trimmed());
+        const auto q = Multiplica(componentes.value(i, QStringLiteral("CP_QUANTI")).toDecimal(4), *k);
+        edit2_->setText(q ? fmt::formatFloat(ArredondaDecimal(*q, 4).toDouble(), 4) : QStringLiteral("1"));
+        estado_.NN = QStringLiteral("1");
+        estado_.Status_PRECO = kPrecoVista;
+        EntrarItem();
+    }
+    estado_.STATUS_KIT = QStringLiteral("0");
+    edit1_->clear();
+    return true;
+}
+
+TFormBalcao_Orca::Entrada TFormBalcao_Orca::EntrarItem() {
+    const QString codigo = edit1_->text().trimmed();
+    if (codigo.isEmpty()) {
+        arrumacao();
+        return Entrada::Vazio;
+    }
+    Produto p;
+    bool achou = false;
+    try {
+        // The look-up tells which products are kits, so the kit query runs only for those.
+        achou = consultarProduto(codigo, p);
+        if (achou && estado_.STATUS_KIT == QLatin1String("0") && p.componentesKit > 0 &&
+            expandirKit(codigo)) {
+            if (edit1_->text().trimmed().isEmpty()) return Entrada::Kit;
+        }
+    } catch (const db::DbError& e) {
+        ui::messages().error(this, e.message());
+        return Entrada::Erro;
+    }
+    if (!restaurando_ && lista_.locate(QStringLiteral("CodBarras"), codigo) >= 0) {
+        ui::messages().info(this,
+                            QStringLiteral("Produto ja existente na lista de vendas! Para alterar utilize o campo quantidade!"));
+        arrumacao();
+        return Entrada::Duplicado;
+    }
+    if (!achou) {
+        ui::messages().info(this, kMsgNaoEncontrado);
+        arrumacao();
+        return Entrada::NaoEncontrado;
+    }
+
+    // Quantity rules.
+    if (edit2_->text().trimmed().isEmpty()) edit2_->setText(QStringLiteral("1"));
+    auto q = lerQuantidade(edit2_->text());
+    if (!q || !validaQuantidade(*q).isEmpty()) {
+        ui::messages().info(this, kMsgQuantidadeZero);
+        return Entrada::QuantidadeInvalida;
+    }
+    const QString unidade = unidadeVenda(p.unidades);
+    if (unidade.isEmpty()) {
+        ui::messages().info(this, kMsgSemUnidade);
+        return Entrada::QuantidadeInvalida;
+    }
+    if (const QString m = validaFracao(*q, unidade); !m.isEmpty()) {
+        ui::messages().info(this, m);
+        return Entrada::QuantidadeInvalida;
+    }
+    if (estado_.QUANT1 == QLatin1String("1") && estado_.NN.isEmpty() && !restaurando_) {
+        const auto resposta = ui::messages().input(this, QStringLiteral("Quantidade de Produto"),
+                                                   QStringLiteral("Entre com a quantidade de Produto "));
+        if (!resposta) return Entrada::Desistiu;
+        const QString texto = resposta->trimmed().isEmpty() ? QStringLiteral("1") : resposta->trimmed();
+        q = lerQuantidade(texto);
+        if (!q || !validaQuantidade(*q).isEmpty()) {
+            ui::messages().info(this, kMsgQuantidadeZero);
+            return Entrada::QuantidadeInvalida;
+        }
+        if (const QString m = validaFracao(*q, unidade); !m.isEmpty()) {
+            ui::messages().info(this, m);
+            return Entrada::QuantidadeInvalida;
+        }
+        edit2_->setText(texto);
+    }
+    estado_.QUANT_TIPO = unidade;
+    estado_.QUANT_PROD = q->toDouble();
+
+    if (numeroDavZero()) SpNovacompra();
+
+    edit3_->setText(p.descricao);
+    const Decimal doTipo = precoDoTipo(p, estado_.Status_PRECO);
+    if (doTipo.units() > 0) edit4_->setText(dinheiro(ArredondaDecimal(doTipo, 2)));
+
+    if (estado_.NIVEL_ESTOQUE == QLatin1String("1") && !restaurando_) {
+        double disponivel = 0;
+        try {
+            disponivel = (p.estoque.isNull() ? 0.0 : p.estoque.toDouble()) - reservado(codigo);
+        } catch (const db::DbError& e) {
+            ui::messages().error(this, e.message());
+            return Entrada::Erro;
+        }
+        if (Arredonda(disponivel, 4) == 0) {
+            QApplication::beep();
+            ui::messages().info(this, QStringLiteral("Estoque Zero"));
+        } else if (disponivel < q->toDouble()) {
+            QApplication::beep();
+            ui::messages().info(this, QStringLiteral("Quantidade maior que estoque Atual"));
+        }
+    }
+
+    const Decimal a = precoUnitario(p, estado_.Status_PRECO, estado_.tabela);
+    const Decimal preco1 = ArredondaDecimal(p.preco.isNull() ? Decimal(0, 4) : p.preco.toDecimal(4), 2);
+    const TotaisLinha t = totaisLinha(*q, a, preco1);
+    estado_.A = a.toDouble();
+    estado_.B = t.quantidade.toDouble();
+    estado_.soma = t.liquido.toDouble();
+    estado_.SOMA_BRUTO = t.bruto.toDouble();
+    estado_.Total = Arredonda(estado_.Total + estado_.soma, 2);
+    edit6_->setText(dinheiro(estado_.Total));
+    edit7_->setText(dinheiro(estado_.soma));
+    if (doTipo.units() <= 0) edit4_->setText(dinheiro(a));
+
+    const int antes = lista_.recordCount();
+    lista_.append();
+    auto set = [this](int col, const db::Value& v) { lista_.setFieldValue(lista_.fields().at(col).name, v); };
+    set(campo::CodBarras, codigo);
+    set(campo::Codigo, p.codigo);
+    set(campo::COD_FABLICANTE, p.codFabricante);
+    set(campo::LOCALIZACAO, p.localizacao);
+    set(campo::QUANTIDADE, *q);
+    set(campo::Descricao, p.descricao);
+    set(campo::CUSTO, p.custo.isNull() ? db::Value() : db::Value(ArredondaDecimal(p.custo.toDecimal(4), 2)));
+    set(campo::PRECO, a);
+    set(campo::PRECO1, preco1);
+    set(campo::Soma, estado_.soma);
+    set(campo::SOMA_BRU, t.bruto);
+    set(campo::Total, estado_.Total);
+    set(campo::LIQUIDO, estado_.Total);
+    set(campo::Desconto, 0.0);
+    set(campo::LINHA, antes + 1);
+    set(campo::UNIDADES, p.unidades.trimmed());
+    set(campo::Status_APROVACAO, QStringLiteral("1"));
+    set(campo::LOCALIZACAO2, p.localizacao2);
+    if (!p.estoque.isNull()) set(campo::ESTOQUE, p.estoque.toDouble());
+    set(campo::IBAMA, p.farCodMedic.left(5));
+    set(campo::QUANT_ATACADO, p.quantAtacado.isNull() ? 0.0 : p.quantAtacado.toDouble());
+    set(campo::Status_Atacado, estado_.Status_Atacado);
+    set(campo::ARTIGO, p.artigo);
+    lista_.post();
+    grade_->scrollToBottom();
+    atualizarTotais();
+
+    estado_.Status_Atacado.clear();
+    edit1_->clear();
+    eDesconto_->clear();
+    edit2_->setText(QStringLiteral("1"));
+    arrumacao();
+    return Entrada::Adicionado;
+}
+
+void TFormBalcao_Orca::AlterarQuantidade() {
+    const int linha = grade_->currentIndex().isValid() ? grade_->currentIndex().row() : lista_.currentRow();
+    if (linha >= 0 && lista_.value(linha, campo::COD_DESC).toString() == QLatin1String("D")) {
+        ui::messages().info(this, QStringLiteral("Ja foi ConfirmadoDesconto neste item!"));
+        return;
+    }
+    if (edit2_->text().trimmed().isEmpty()) edit2_->setText(QStringLiteral("1"));
+    const auto q = lerQuantidade(edit2_->text());
+    if (!q || !validaQuantidade(*q).isEmpty()) {
+        ui::messages().info(this, kMsgQuantidadeZero);
+        return;
+    }
+    if (!lista_.isEmpty() && linha >= 0) {
+        const QString m = validaFracao(*q, unidadeVenda(lista_.value(linha, campo::UNIDADES).toString()));
+        if (!m.isEmpty()) {
+            ui::messages().info(this, m);
+            return;
+        }
+        lista_.setValue(linha, campo::QUANTIDADE, *q);
+    }
+    Altera_Preco();
+    edit2_->clear();
+    edit1_->setFocus();
+}
+
+void TFormBalcao_Orca::Altera_Preco() {
+    const Repreco r = counter::Altera_Preco(lista_, estado_.VAL_ATUAL);
+    estado_.A = 0;
+    estado_.B = 0;
+    estado_.Contador = lista_.recordCount();
+    estado_.Total = r.total;
+    estado_.soma = r.somaUltimo;
+    estado_.produtoControlado = r.controlado ? QStringLiteral("IBAMA") : QString();
+    edit6_->setText(dinheiro(estado_.Total));
+    edit7_->setText(dinheiro(estado_.soma));
+    atualizarTotais();
+}
+
+void TFormBalcao_Orca::tick(counter::Tabela t) {
+    for (int i = 0; i < 3; ++i) checks_[i]->setChecked(i == static_cast<int>(t));
+    estado_.tabela = t;
+}
+
+void TFormBalcao_Orca::MarcarTabela(counter::Tabela t) {
+    tick(t);
+    edit1_->setFocus();
+}
+
+void TFormBalcao_Orca::Tabela(counter::Tabela t) {
+    const bool painel = painelPagamentoVisivel();
+    if (t == counter::Tabela::A || !painel) tick(t);
+    if (painel || lista_.isEmpty()) return;
+    for (int i = 0; i < 3; ++i) botoesTabela_[i]->setEnabled(i != static_cast<int>(t));
+    aplicarTabela(lista_, t);
+    // The table clears every adjustment, so a target total set by an earlier whole-DAV adjustment no longer holds.
+    estado_.VAL_ATUAL = 0;
+    eDesconto_->setText(QStringLiteral("0"));
+    Altera_Preco();
+}
+
+void TFormBalcao_Orca::Limpar() {
+    estado_.motivoLiberacao = QStringLiteral("0");
+    estado_.ID_SENHA.clear();
+    estado_.Status_Desconto = estado_.Status_Desconto2 = estado_.Status_Desconto3 = QStringLiteral("0");
+    estado_.Codigo_Desconto = estado_.Status_Credito = estado_.NUM_ORCA_ANTERIOR = QStringLiteral("0");
+    estado_.VAL_ATUAL = 0;
+    estado_.Mensagem.clear();
+    estado_.SERIE_DANFOS.clear();
+    estado_.notaGarantia.clear();
+    estado_.descontoPagamento.clear();
+    edit2_->setEnabled(true);
+    edit1_->setEnabled(true);
+    panel4Texto_->clear();
+    panel4_->hide();
+    esvaziarLista();
+    eCpf_->clear();
+    eNome_->clear();
+    edit8_->setText(QStringLiteral("000000"));
+    edit9_->setText(QStringLiteral("0.00"));
+    estado_.PG.clear();
+    mostrarF1F2(false);
+    edit1_->setFocus();
+}
+
+void TFormBalcao_Orca::CancelaOrcamento() {
+    edit2_->setEnabled(true);
+    edit1_->setEnabled(true);
+    if (lista_.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Não existe compra para ser cancelado...! "));
+        return;
+    }
+    if (!ui::messages().question(this, QStringLiteral("Confirma Exclusão da compra?"))) {
+        ui::messages().info(this, QStringLiteral("Exclusão Cancelada ."));
+        edit1_->setFocus();
+        return;
+    }
+    estado_.Pedido1A.clear();
+    estado_.Pedido2A.clear();
+    estado_.Status_Desconto = estado_.Status_Desconto2 = estado_.Status_Desconto3 = estado_.Status_Desconto4 =
+        QStringLiteral("0");
+    estado_.Codigo_Desconto = estado_.Status_Credito = estado_.NUM_ORCA_ANTERIOR = QStringLiteral("0");
+    estado_.VAL_ATUAL = 0;
+    estado_.Mensagem.clear();
+    estado_.SERIE_DANFOS.clear();
+    estado_.notaGarantia.clear();
+    estado_.descontoPagamento.clear();
+    estado_.STATUS_KIT = QStringLiteral("0");
+    panel4Texto_->clear();
+    panel4_->hide();
+    esvaziarLista();
+    edit9_->setText(QStringLiteral("0"));
+    eDesconto_->clear();
+    mostrarF1F2(false);
+}
+
+void TFormBalcao_Orca::CancelaItem() {
+    if (painelPagamentoVisivel()) {
+        ui::messages().info(this, QStringLiteral("Ja iniciou o Fechamento"));
+        return;
+    }
+    if (!ui::messages().question(this, QStringLiteral("Confirma Exclusão do Item?"))) return;
+    if (lista_.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Não existe Ítem na lista de compras para ser cancelado"));
+        estado_.Total = 0;
+        estado_.soma = 0;
+        edit1_->setFocus();
+        return;
+    }
+    const int linha = grade_->currentIndex().isValid() ? grade_->currentIndex().row() : lista_.currentRow();
+    if (lista_.recordCount() == 1) {
+        lista_.setCurrentRow(0);
+        lista_.deleteCurrent();
+        limparCamposItem();
+        estado_.Tipo_desc = QStringLiteral("N");
+        estado_.Total = estado_.soma = estado_.VAL_ATUAL = 0;
+        estado_.Status_Desconto.clear();
+        eDesconto_->clear();
+        atualizarTotais();
+        edit1_->setFocus();
+    } else {
+        estado_.VAL_ATUAL = 0;
+        lista_.setCurrentRow(linha >= 0 ? linha : 0);
+        lista_.deleteCurrent();
+        lista_.first();
+        edit4_->setText(dinheiro(ArredondaDecimal(lista_.value(0, campo::PRECO).toDecimal(4), 2)));
+        Altera_Preco();
+    }
+    SalvarInstantaneo();
+}
+
+void TFormBalcao_Orca::NovaLista() {
+    db::RecordSet salva(camposListaSalva());
+    db::openOrCreate(salva, paths::programFile(kArquivoUltimaLista), camposListaSalva());
+    if (salva.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Nenhum item existente na Lista!: "));
+        return;
+    }
+    restaurando_ = true;
+    for (int i = 0; i < salva.recordCount(); ++i) {
+        const Decimal q = ArredondaDecimal(salva.value(i, QStringLiteral("quantidade")).toDecimal(4), 2);
+        edit2_->setText(fmt::formatFloat(q.toDouble(), 2));
+        edit1_->setText(salva.value(i, QStringLiteral("CodBarras")).toString().trimmed());
+        // An invalid quantity ends the restore; a product no longer found is skipped.
+        if (EntrarItem() == Entrada::QuantidadeInvalida) break;
+    }
+    restaurando_ = false;
+    edit1_->setFocus();
+    mostrarF1F2(true);
+    edit10_->clear();
+    estado_.N.clear();
+    estado_.NN.clear();
+    estado_.Status_PRECO = kPrecoVista;
+    SalvarInstantaneo();
+}
+
+void TFormBalcao_Orca::ClienteCodigo() {
+    const QString codigo = eCodCliente_->text().trimmed();
+    if (codigo.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Entre com Codigo do Cliente !"));
+        return;
+    }
+    try {
+        const db::Row r = db::TDM::instance().conexao().queryRow(
+            QStringLiteral("SELECT * FROM PESQUISA_CLIENTES4_COD1(:PARAM)"), {{QStringLiteral("PARAM"), codigo}});
+        if (r.isEmpty()) {
+            ui::messages().info(this, QStringLiteral("Cliente com CODIGO não Cadastrado!!: ") + codigo);
+            eCpf_->setFocus();
+            eCpf_->clear();
+            eNome_->clear();
+            return;
+        }
+        eNome_->setText(r.value(QStringLiteral("NOME")).toString());
+        eCpf_->setText(r.value(QStringLiteral("CPF_CNPJ_CLI")).toString().trimmed());
+        edit1_->setFocus();
+    } catch (const db::DbError& e) {
+        ui::messages().error(this, e.message());
+    }
+}
+
+void TFormBalcao_Orca::PesquisaCliente() {
+    const auto c = clients::pesquisarCliente(clients::Destino::Balcao, this,
+                                             QStringLiteral("Erro ao tentar exibir Pesquisa Cliente!!"));
+    if (!c) return;
+    eCpf_->setText(c->cpfCnpj().trimmed());
+    eNome_->setText(c->nome());
+    eCodCliente_->setText(c->codigoBalcao);
+    eCpf_->setFocus();
+}
+
+void TFormBalcao_Orca::CadastroCliente() {
+    clients::TForm_Cliente::abrir(QStringLiteral("Erro ao Exibir Clientes!!"));
+}
+
+void TFormBalcao_Orca::PesquisaVendedor() {
+    const auto v = services::pesquisarVendedor(services::Solicitante::Balcao,
+                                               QStringLiteral("Erro ao tentar exibir Pesquisa Vendedor!!"), this);
+    if (v) eUsuario_->setText(v->USUARIO);
+}
+
+void TFormBalcao_Orca::ObservacaoPedido() {
+    const auto m = ui::messages().input(this, QStringLiteral("Mensagem no Pedido/Orçamento"),
+                                        QStringLiteral("Entre com a Mensagem do Pedido/Orçamento!"), estado_.Mensagem);
+    if (m) estado_.Mensagem = m->trimmed();
+}
+
+void TFormBalcao_Orca::PesquisaEstoque() {
+    if (!edit1_->isEnabled()) {
+        ui::messages().info(this, QStringLiteral("Lista ja foi definida!!"));
+        return;
+    }
+    if (aberturas().pesquisaEstoque) aberturas().pesquisaEstoque(this);
+}
+
+void TFormBalcao_Orca::AbrirAumentoManual() {
+    const int linha = grade_->currentIndex().isValid() ? grade_->currentIndex().row() : -1;
+    if (linha < 0) return;
+    const Decimal base = lista_.value(linha, campo::PRECO1).toDecimal(4);
+    if (base.units() <= 0) return;
+    lbPrecoBase_->setText(dinheiro(base));
+    editValor_->clear();
+    painelValor_->show();
+    editValor_->setFocus();
+}
+
+void TFormBalcao_Orca::ConfirmarAumentoManual() {
+    const int linha = grade_->currentIndex().isValid() ? grade_->currentIndex().row() : lista_.currentRow();
+    if (linha < 0) return;
+    const QString m = aumentoManual(lista_, linha, editValor_->text());
+    if (!m.isEmpty()) {
+        ui::messages().info(this, m);
+        return;
+    }
+    Altera_Preco();
+    painelValor_->hide();
+    editValor_->clear();
+}
+
+void TFormBalcao_Orca::AbrirCalculadoraDesconto(bool duploClique) {
+    if (painelPagamentoVisivel()) return;
+    if (duploClique) {
+        for (int r = 0; r < lista_.recordCount(); ++r)
+            if (lista_.value(r, campo::Status_APROVACAO).toString() == QLatin1String("2")) {
+                ui::messages().info(this, QStringLiteral("Orçamento ja Foi Aprovado! "));
+                return;
+            }
+    }
+    const int linha = grade_->currentIndex().isValid() ? grade_->currentIndex().row() : lista_.currentRow();
+    if (linha >= 0 && lista_.value(linha, campo::COD_DESC).toString() == QLatin1String("D")) {
+        ui::messages().info(this, duploClique ? QStringLiteral("Ja foi ConfirmadoDesconto neste item!")
+                                              : QStringLiteral("Ja foi Confirmado Acréscimo/Desconto no Total!"));
+        return;
+    }
+    if (lista_.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Não existe Item para calcular Desconto/Acréscimo!"));
+        return;
+    }
+    if (duploClique) estado_.VALO_ANT = estado_.Total;
+    if (linha >= 0) lista_.setCurrentRow(linha);
+    if (aberturas().calculadoraDesconto) aberturas().calculadoraDesconto(this, duploClique);
+}
+
+ContaCasa TFormBalcao_Orca::contaCasa() const {
+    ContaCasa c;
+    c.documentos = listaDocumentos(settings::read(settings::kDocumentosProprios));
+    c.documentosFiliais = listaDocumentos(settings::read(settings::kDocumentosFiliais));
+    c.vendedor = settings::read(settings::kVendedorCasa);
+    if (c.documentos.isEmpty()) {
+        // Unless configured, the chain's own documents are those of its stores.
+        try {
+            const db::RecordSet lojas =
+                db::TDM::instance().conexao().query(QStringLiteral("select CNPJ from ACESSO_LOJAS"));
+            for (int r = 0; r < lojas.recordCount(); ++r) {
+                const QString d = lojas.value(r, 0).toString().trimmed();
+                if (!d.isEmpty()) c.documentos << d;
+            }
+        } catch (const db::DbError&) {
+        }
+    }
+    if (c.documentosFiliais.isEmpty()) c.documentosFiliais = c.documentos;
+    return c;
+}
+
+namespace {
+bool contem(const QStringList& documentos, const QString& cpfCnpj) {
+    const QString d = soDigitos(cpfCnpj);
+    if (d.isEmpty()) return false;
+    for (const QString& x : documentos)
+        if (soDigitos(x) == d) return true;
+    return false;
+}
+}  // namespace
+
+void TFormBalcao_Orca::Consulta_CPF_CNPJ() {
+    estado_.CB_BLOQUEIO = QStringLiteral("N");
+    const QString cpf = eCpf_->text().trimmed();
+    try {
+        const db::Row r = db::TDM::instance().conexao().queryRow(
+            QStringLiteral("SELECT * FROM PESQUISA_CLIENTES4_2(:PARAM)"), {{QStringLiteral("PARAM"), cpf}});
+        if (cpf != QLatin1String("121") && !r.isEmpty()) {
+            const QString motivo = motivoBloqueio(r.value(QStringLiteral("CB_BLOQUEADO")).toString(), estado_.Tipo_Pag);
+            if (!motivo.isEmpty()) {
+                estado_.CB_BLOQUEIO = QStringLiteral("S");
+                estado_.motivoLiberacao = motivo;
+            }
+        }
+        const QString ref = r.isEmpty() ? QString() : r.value(QStringLiteral("NOME_REF1")).toString().trimmed();
+        estado_.autorizacaoControlado = ref == QLatin1String("SIM") ? ref : QString();
+    } catch (const db::DbError& e) {
+        ui::messages().error(this, e.message());
+    }
+    const ContaCasa casa = contaCasa();
+    if (contem(casa.documentos, cpf) && !casa.vendedor.isEmpty()) eUsuario_->setText(casa.vendedor);
+}
+
+void TFormBalcao_Orca::Filial() {
+    const ContaCasa casa = contaCasa();
+    if (contem(casa.documentosFiliais, eCpf_->text()) && !casa.vendedor.isEmpty()) eUsuario_->setText(casa.vendedor);
+}
+
+void TFormBalcao_Orca::keyPressEvent(QKeyEvent* event) {
+    // Esc closes the screen only from the fields that ask first (and from the grid).
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}
+
+void TFormBalcao_Orca::perguntarFechar() {
+    if (ui::messages().question(this, kMsgFecharPdv)) reject();
+}
+
+bool TFormBalcao_Orca::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int key = k->key();
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QDialog::eventFilter(watched, event);
+
+    if (watched == editValor_) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ConfirmarAumentoManual();
+            return true;
+        }
+        if (k->text() == QLatin1String(".")) {
+            editValor_->insert(QStringLiteral(","));
+            return true;
+        }
+        return false;
+    }
+
+    const bool espacoAbrePesquisa = watched == edit1_ || watched == edit2_ || watched == grade_ || watched == eCpf_ ||
+                                    watched == eUsuario_ || watched == edit8_ || watched == edit6_;
+    if (key == Qt::Key_Space && espacoAbrePesquisa) {
+        if (watched == edit1_ && !checks_[0]->isChecked() && !checks_[1]->isChecked() && !checks_[2]->isChecked())
+            tick(counter::Tabela::A);
+        PesquisaEstoque();
+        return true;
+    }
+    if (key == Qt::Key_Insert) {
+        edit2_->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_End) {
+        ui::CalculadoraMesa::abrir(this);
+        return true;
+    }
+    if (watched == grade_) {
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        if (key == Qt::Key_Left && edit9_->isVisible()) {
+            edit9_->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Right) {
+            edit1_->setFocus();
+            return true;
+        }
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && key != Qt::Key_Return && key != Qt::Key_Enter) {
+            AbrirCalculadoraDesconto(false);
+            edit1_->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (key == Qt::Key_Escape && (watched == edit1_ || watched == edit2_ || watched == eCpf_ || watched == edit5_ ||
+                                  watched == edit7_)) {
+        perguntarFechar();
+        return true;
+    }
+    if (watched == edit1_) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            EntrarItem();
+            return true;
+        }
+        if (key == Qt::Key_Left) {
+            edit2_->setFocus();
+            edit2_->selectAll();
+            return true;
+        }
+        return false;
+    }
+    if (watched == edit2_) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AlterarQuantidade();
+            return true;
+        }
+        if (key == Qt::Key_Left) {
+            grade_->setFocus();
+            if (edit9_->isVisible()) edit9_->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Right) {
+            edit1_->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (watched == eCodCliente_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        ClienteCodigo();
+        return true;
+    }
+    if (key == Qt::Key_Right && watched != eNome_ && watched != eCodCliente_) {
+        edit1_->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace orvia::counter

@@ -1,0 +1,221 @@
+#pragma once
+// The counter screen " DAV Pedido/Orçamento": one DAV at a time, from the first item to the customer.
+#include "counter/Precos.h"
+#include "db/RecordSet.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace orvia::db {
+class RecordSetModel;
+class RecordSetChangeHook;
+}  // namespace orvia::db
+
+namespace orvia::counter {
+
+// The screen's state that the closing, printing and import steps read and write.
+struct EstadoBalcao {
+    double Total = 0;       // running total of the list
+    double soma = 0;        // total of the item being entered
+    double A = 0;           // unit price of the item being entered
+    double B = 0;           // its quantity, to 3 decimals
+    double SOMA_BRUTO = 0;  // its gross total
+    double VAL_ATUAL = 0;   // target total of a whole-DAV adjustment; 0 = none
+    double QUANT_PROD = 0;
+    int Cod = 0;
+    int Contador = 0;
+    QString Tipo_desc = QStringLiteral("N");
+    QString Tipo_Pag;
+    QString QUANT1;
+    QString N, NN;
+    QChar Status_PRECO = kPrecoVista;
+    QString QUANT_TIPO;
+    QString PG;
+    QString Status_Desconto = QStringLiteral("0");
+    QString Status_Desconto2 = QStringLiteral("0");
+    QString Status_Desconto3 = QStringLiteral("0");
+    QString Status_Desconto4 = QStringLiteral("0");
+    QString Status_Credito = QStringLiteral("0");
+    QString NIVEL_ESTOQUE;
+    QString Status_Atacado;
+    QString Codigo_Desconto = QStringLiteral("0");
+    QString NUM_ORCA_ANTERIOR = QStringLiteral("0");
+    QString CODIGO_CREDITO;
+    QString Mensagem;
+    QString CB_BLOQUEIO = QStringLiteral("N");
+    QString Pedido1A, Pedido2A;
+    QString IMP_PED_EXTRATO, IMP_CODIGO, IMP_REDE_EXTRATO, IMP_REDE_CODIGO, IMP_PED_LX300, IMP_REDE_LX300,
+        IMP_PED_LASER, IMPRIME_2VIAS, IMPRIME_AUTOMATICO, IMPRIME_DESTINO;
+    QString SERIE_DANFOS;
+    QString STATUS_KIT = QStringLiteral("0");
+    QString ID_SENHA;
+    double QTDE_ATACADO = 0;
+    Tabela tabela = Tabela::A;
+    QString descontoPagamento;     // "SIM" after the 2 % cash or PIX discount
+    QString motivoLiberacao;       // reason shown in the manager-release dialog
+    QString notaGarantia;          // "Emitir DANF p/ Garantia" or empty
+    QString produtoControlado;     // "IBAMA" when the list holds a controlled product
+    QString autorizacaoControlado; // "SIM" when the customer may buy controlled products
+    double VALO_ANT = 0;           // list total when the discount calculator was opened
+};
+
+// The chain's own documents and the salesperson that sells to them.
+struct ContaCasa {
+    QStringList documentos;        // the whole list (customer check)
+    QStringList documentosFiliais; // the branches (`Filial`)
+    QString vendedor;
+};
+
+// Which CB_BLOQUEADO blocks which payment: the reason to show, or empty when the payment is not blocked.
+QString motivoBloqueio(const QString& cbBloqueado, const QString& tipoPag);
+
+class TFormBalcao_Orca : public QDialog {
+    Q_OBJECT
+public:
+    static QString nomeTela() { return QStringLiteral("TFormBalcao_Orca"); }
+
+    explicit TFormBalcao_Orca(QWidget* parent = nullptr);
+    ~TFormBalcao_Orca() override;
+
+    // Opens the screen modally unless it is open; `textoErro` is shown when it cannot be opened.
+    static int abrir(QWidget* parent = nullptr, const QString& textoErro = {});
+    static TFormBalcao_Orca* aberto();
+
+    // Screens and steps of the counter that other subsystems provide; each is optional.
+    struct Aberturas {
+        std::function<void(TFormBalcao_Orca*)> orcamento;            // F1
+        std::function<void(TFormBalcao_Orca*)> pedido;               // F2
+        std::function<void(TFormBalcao_Orca*, int tecla)> pagamento; // F3, F4, F6, F7, F8 with the panel up
+        std::function<bool(TFormBalcao_Orca*)> painelPagamentoVisivel;
+        std::function<void(TFormBalcao_Orca*, bool duploClique)> calculadoraDesconto;
+        std::function<void(TFormBalcao_Orca*)> pesquisaEstoque;
+        std::function<void(TFormBalcao_Orca*)> pesquisaOrcamento;
+        std::function<void(TFormBalcao_Orca*)> pedidoFiliais;
+        std::function<void(TFormBalcao_Orca*)> comparePedidos;
+        std::function<void(TFormBalcao_Orca*, const QString& comando)> importar;
+        std::function<void(TFormBalcao_Orca*)> orcamentoMatriz;
+        std::function<void(TFormBalcao_Orca*)> watsapp;
+    };
+    static Aberturas& aberturas();
+
+    EstadoBalcao& estado() { return estado_; }
+    db::RecordSet& lista() { return lista_; }
+
+    // What an entry attempt came to.
+    enum class Entrada { Adicionado, Vazio, Kit, Duplicado, NaoEncontrado, QuantidadeInvalida, Desistiu, Erro };
+
+    // Commands.
+    Entrada EntrarItem();        // Enter in the product code field
+    void AlterarQuantidade();    // Enter in the quantity field
+    void Altera_Preco();         // re-price the whole list
+    void Tabela(counter::Tabela t);  // the buttons "A ", "B ", "C "
+    void MarcarTabela(counter::Tabela t);  // the tick boxes
+    void SpNovacompra();
+    void Limpar();
+    void CancelaOrcamento();
+    void CancelaItem();
+    void NovaLista();
+    void SalvarInstantaneo();    // Orcamento2.xml
+    void ClienteCodigo();        // Enter in the customer code field
+    void PesquisaCliente();      // F9
+    void CadastroCliente();      // F10
+    void PesquisaVendedor();
+    void ObservacaoPedido();
+    void PesquisaEstoque();
+    void AbrirAumentoManual();   // right click on an item
+    void ConfirmarAumentoManual();
+    void AbrirCalculadoraDesconto(bool duploClique);
+    // The customer check the closing steps run with `Tipo_Pag` set; `Filial` applies the house-account rule alone.
+    void Consulta_CPF_CNPJ();
+    void Filial();
+    bool numeroDavZero() const;
+    bool painelPagamentoVisivel() const;
+
+    // The coded cost of a list cost, as the screen shows it.
+    static QString textoCustoCodificado(const Decimal& totalCusto);
+    ContaCasa contaCasa() const;
+
+    QLineEdit* Edit1() const { return edit1_; }
+    QLineEdit* Edit2() const { return edit2_; }
+    QLineEdit* Edit3() const { return edit3_; }
+    QLineEdit* Edit4() const { return edit4_; }
+    QLineEdit* Edit6() const { return edit6_; }
+    QLineEdit* Edit8() const { return edit8_; }
+    QLineEdit* E_Nome() const { return eNome_; }
+    QLineEdit* E_CPF_CNPJCli() const { return eCpf_; }
+    QLineEdit* E_COD_CLIENTE() const { return eCodCliente_; }
+    QLineEdit* E_USUARIO() const { return eUsuario_; }
+    QLineEdit* E_CUSTO() const { return eCusto_; }
+    QLineEdit* E_Desconto() const { return eDesconto_; }
+    QTableView* DBGrid1() const { return grade_; }
+    QLabel* TotalBruto() const { return totalBruto_; }
+    QLabel* TotalLiquido() const { return totalLiquido_; }
+    QPushButton* SpOrcamento() const { return spF1_; }
+    QPushButton* SpPedido() const { return spF2_; }
+    QFrame* Panel4() const { return panel4_; }
+    QPlainTextEdit* Panel4Texto() const { return panel4Texto_; }
+    QFrame* PainelValor() const { return painelValor_; }
+    QLineEdit* EditValor() const { return editValor_; }
+    QCheckBox* CheckTabela(counter::Tabela t) const;
+    QPushButton* BotaoTabela(counter::Tabela t) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void montarTela();
+    void montarMenu(QMenuBar* menu);
+    void abrirListaDeTrabalho();
+    void lerConfiguracoes();
+    void esvaziarLista();
+    void limparCamposItem();
+    void atualizarTotais();
+    void mostrarF1F2(bool visivel);
+    void arrumacao();  // housekeeping after an entry attempt
+    bool expandirKit(const QString& codigo);
+    bool consultarProduto(const QString& codigo, Produto& p);
+    double reservado(const QString& codigo);
+    void tick(counter::Tabela t);
+    void perguntarFechar();
+    void mostrarHora();
+    void gravarAoFechar();
+
+    EstadoBalcao estado_;
+    db::RecordSet lista_;
+    db::RecordSetModel* modelo_ = nullptr;
+    std::unique_ptr<db::RecordSetChangeHook> gancho_;
+    bool restaurando_ = false;  // "Nova Lista": no duplicate or stock check, no dialog, no snapshot
+    bool fechado_ = false;
+    int colunaOrdem_ = -1;
+    bool ordemDescendente_ = false;
+
+    QLineEdit *edit1_, *edit2_, *edit3_, *edit4_, *edit5_, *edit6_, *edit7_, *edit8_, *edit9_, *edit10_;
+    QLineEdit *eNome_, *eCpf_, *eCodCliente_, *eUsuario_, *eCusto_, *eDesconto_;
+    QLabel *lHora_, *totalBruto_, *totalLiquido_;
+    QTableView* grade_;
+    QPushButton *spF1_, *spF2_, *spSair_;
+    QCheckBox* checks_[3];
+    QPushButton* botoesTabela_[3];
+    QFrame* panel4_;
+    QPlainTextEdit* panel4Texto_;
+    QFrame* painelValor_;
+    QLineEdit* editValor_;
+    QLabel* lbPrecoBase_;
+    QTimer* relogio_;
+};
+
+}  // namespace orvia::counter
