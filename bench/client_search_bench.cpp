@@ -8,6 +8,7 @@
 #include "db/Schema.h"
 
 #include <benchmark/benchmark.h>
+#include "BareFirebird.h"
 #include "RatioReporter.h"
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -33,6 +34,9 @@
 namespace {
 
 using namespace Firebird;
+using orvia::bench::master;
+using orvia::bench::fbMessage;
+using orvia::bench::giveToServerAccount;
 using orvia::clients::ChavePesquisa;
 using orvia::clients::PesquisaClientes;
 using orvia::db::Connection;
@@ -117,17 +121,6 @@ END)")
         .arg(n);
 }
 
-IMaster* master() {
-    static IMaster* m = fb_get_master_interface();
-    return m;
-}
-
-std::string fbMessage(const FbException& e) {
-    char buffer[1024];
-    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
-    return buffer;
-}
-
 // Synchronous writes would make the load wait for the disk at every commit; searches only read.
 void writesAsync(const QString& path) {
     IStatus* status = master()->getStatus();
@@ -175,16 +168,6 @@ void buildDatabase(const QString& path, int n) {
     c.close();
     std::printf("%d clients in %.1f s\n", n, t.elapsed() / 1000.0);
     std::fflush(stdout);
-}
-
-void giveToServerAccount(const QString& path) {
-    if (geteuid() != 0) return;
-    const passwd* pw = getpwnam("firebird");
-    if (!pw) return;
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (chown(file.constData(), pw->pw_uid, pw->pw_gid) != 0) std::perror("chown");
-    if (chown(folder.constData(), pw->pw_uid, pw->pw_gid) != 0) std::perror("chown");
 }
 
 // ---- what is searched ---------------------------------------------------------------------------------

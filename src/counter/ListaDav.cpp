@@ -67,24 +67,24 @@ QList<FieldDef> camposListaSalva() {
     };
 }
 
+Decimal Agregados::totalCusto() const { return ArredondaDecimal(Decimal(custo8, 8), 2); }
+Decimal Agregados::totalBruto() const { return ArredondaDecimal(Decimal(bruto4, 4), 2); }
+
+void Agregados::somar(const db::RecordSet& lista, int r) {
+    const db::Value c = lista.value(r, campo::CUSTO);
+    if (!c.isNull()) {
+        custoNulo = false;
+        const auto p = Multiplica(lista.value(r, campo::QUANTIDADE).toDecimal(4), c.toDecimal(4));
+        if (p) custo8 += p->units();
+    }
+    totalLiquido += lista.value(r, campo::Soma).toDouble();
+    bruto4 += lista.value(r, campo::SOMA_BRU).toDecimal(4).units();
+    totalAcrDesc += lista.value(r, campo::I_VAL_ACR_DESC).toDouble();
+}
+
 Agregados agregados(const db::RecordSet& lista) {
     Agregados a;
-    const int n = lista.recordCount();
-    qint64 custo = 0;  // ten-thousandths x ten-thousandths, rounded once at the end
-    qint64 bruto = 0;  // ten-thousandths
-    for (int r = 0; r < n; ++r) {
-        const db::Value c = lista.value(r, campo::CUSTO);
-        if (!c.isNull()) {
-            a.custoNulo = false;
-            const auto p = Multiplica(lista.value(r, campo::QUANTIDADE).toDecimal(4), c.toDecimal(4));
-            if (p) custo += p->units();
-        }
-        a.totalLiquido += lista.value(r, campo::Soma).toDouble();
-        bruto += lista.value(r, campo::SOMA_BRU).toDecimal(4).units();
-        a.totalAcrDesc += lista.value(r, campo::I_VAL_ACR_DESC).toDouble();
-    }
-    a.totalCusto = ArredondaDecimal(Decimal(custo, 8), 2);
-    a.totalBruto = ArredondaDecimal(Decimal(bruto, 4), 2);
+    for (int r = 0, n = lista.recordCount(); r < n; ++r) a.somar(lista, r);
     return a;
 }
 

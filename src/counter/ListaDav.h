@@ -53,12 +53,18 @@ inline const QString kArquivoLista = QStringLiteral("Orcamento.xlm");
 inline const QString kArquivoInstantaneo = QStringLiteral("Orcamento2.xml");
 inline const QString kArquivoUltimaLista = QStringLiteral("Orcamento2.xlm");
 
+// The list's totals, kept as exact sums so that a new line can be added without walking the list again.
 struct Agregados {
-    Decimal totalCusto;       // quantity x unit cost, to the cent
+    qint64 custo8 = 0;        // quantity x unit cost, in units of 1e-8
     bool custoNulo = true;    // no line with a cost yet
     double totalLiquido = 0;  // sum of the line totals
-    Decimal totalBruto;       // sum of the gross line totals
+    qint64 bruto4 = 0;        // gross line totals, in units of 1e-4
     double totalAcrDesc = 0;  // sum of the adjustment amounts
+
+    Decimal totalCusto() const;  // to the cent
+    Decimal totalBruto() const;  // to the cent
+    // Adds one line of the list.
+    void somar(const db::RecordSet& lista, int linha);
 };
 Agregados agregados(const db::RecordSet& lista);
 

@@ -31,21 +31,24 @@ class PercursoEstavel {
 public:
     explicit PercursoEstavel(db::RecordSet& lista) : lista_(lista), indice_(lista.indexFieldNames()) {
         const int n = lista.recordCount();
+        quantas_ = n;
+        if (indice_.isEmpty()) return;  // insertion order: rows stay where they are
         ordem_.reserve(n);
         for (int r = 0; r < n; ++r) ordem_.append(lista.rowId(r));
-        if (!indice_.isEmpty()) lista.setIndexFieldNames(QString());
+        lista.setIndexFieldNames(QString());
         posicao_.reserve(n);
         for (int r = 0; r < n; ++r) posicao_.insert(lista.rowId(r), r);
     }
     ~PercursoEstavel() {
         if (!indice_.isEmpty()) lista_.setIndexFieldNames(indice_);
     }
-    int quantas() const { return static_cast<int>(ordem_.size()); }
-    int linha(int i) const { return posicao_.value(ordem_.at(i), -1); }
+    int quantas() const { return quantas_; }
+    int linha(int i) const { return indice_.isEmpty() ? i : posicao_.value(ordem_.at(i), -1); }
 
 private:
     db::RecordSet& lista_;
     QString indice_;
+    int quantas_ = 0;
     QList<quint64> ordem_;
     QHash<quint64, int> posicao_;
 };

@@ -549,11 +549,15 @@ void TFormBalcao_Orca::esvaziarLista() {
 }
 
 void TFormBalcao_Orca::atualizarTotais() {
-    const Agregados a = agregados(lista_);
-    totalBruto_->setText(dinheiro(a.totalBruto));
-    totalLiquido_->setText(dinheiro(a.totalLiquido));
-    if (a.custoNulo) eCusto_->clear();
-    else eCusto_->setText(textoCustoCodificado(a.totalCusto));
+    totais_ = agregados(lista_);
+    mostrarTotais();
+}
+
+void TFormBalcao_Orca::mostrarTotais() {
+    totalBruto_->setText(dinheiro(totais_.totalBruto()));
+    totalLiquido_->setText(dinheiro(totais_.totalLiquido));
+    if (totais_.custoNulo) eCusto_->clear();
+    else eCusto_->setText(textoCustoCodificado(totais_.totalCusto()));
 }
 
 QString TFormBalcao_Orca::textoCustoCodificado(const Decimal& totalCusto) {
@@ -593,7 +597,22 @@ void TFormBalcao_Orca::arrumacao() {
     if (!restaurando_) SalvarInstantaneo();
 }
 
-void TFormBalcao_Orca::SalvarInstantaneo() { db::saveToFile(lista_, paths::programFile(kArquivoInstantaneo)); }
+namespace {
+TFormBalcao_Orca::GravadorInstantaneo& gravadorInstantaneo() {
+    static TFormBalcao_Orca::GravadorInstantaneo g;
+    return g;
+}
+}  // namespace
+
+void TFormBalcao_Orca::definirGravadorInstantaneo(GravadorInstantaneo gravador) {
+    gravadorInstantaneo() = std::move(gravador);
+}
+
+void TFormBalcao_Orca::SalvarInstantaneo() {
+    const QString arquivo = paths::programFile(kArquivoInstantaneo);
+    if (gravadorInstantaneo()) gravadorInstantaneo()(lista_, arquivo);
+    else db::saveToFile(lista_, arquivo);
+}
 
 bool TFormBalcao_Orca::consultarProduto(const QString& codigo, Produto& p) {
     db::Connection& c = db::TDM::instance().conexao();
@@ -800,7 +819,9 @@ TFormBalcao_Orca::Entrada TFormBalcao_Orca::EntrarItem() {
     set(campo::ARTIGO, p.artigo);
     lista_.post();
     grade_->scrollToBottom();
-    atualizarTotais();
+    // A new line only adds to the totals.
+    totais_.somar(lista_, lista_.currentRow());
+    mostrarTotais();
 
     estado_.Status_Atacado.clear();
     edit1_->clear();

@@ -1,5 +1,6 @@
 #pragma once
 // The counter screen " DAV Pedido/Orçamento": one DAV at a time, from the first item to the customer.
+#include "counter/ListaDav.h"
 #include "counter/Precos.h"
 #include "db/RecordSet.h"
 
@@ -111,6 +112,7 @@ public:
 
     EstadoBalcao& estado() { return estado_; }
     db::RecordSet& lista() { return lista_; }
+    const Agregados& totais() const { return totais_; }
 
     // What an entry attempt came to.
     enum class Entrada { Adicionado, Vazio, Kit, Duplicado, NaoEncontrado, QuantidadeInvalida, Desistiu, Erro };
@@ -127,6 +129,9 @@ public:
     void CancelaItem();
     void NovaLista();
     void SalvarInstantaneo();    // Orcamento2.xml
+    // Who writes the snapshot (the file by default); a benchmark measures the entry without the disk.
+    using GravadorInstantaneo = std::function<void(const db::RecordSet& lista, const QString& arquivo)>;
+    static void definirGravadorInstantaneo(GravadorInstantaneo gravador);
     void ClienteCodigo();        // Enter in the customer code field
     void PesquisaCliente();      // F9
     void CadastroCliente();      // F10
@@ -184,6 +189,7 @@ private:
     void esvaziarLista();
     void limparCamposItem();
     void atualizarTotais();
+    void mostrarTotais();
     void mostrarF1F2(bool visivel);
     void arrumacao();  // housekeeping after an entry attempt
     bool expandirKit(const QString& codigo);
@@ -196,6 +202,7 @@ private:
 
     EstadoBalcao estado_;
     db::RecordSet lista_;
+    Agregados totais_;
     db::RecordSetModel* modelo_ = nullptr;
     std::unique_ptr<db::RecordSetChangeHook> gancho_;
     bool restaurando_ = false;  // "Nova Lista": no duplicate or stock check, no dialog, no snapshot
