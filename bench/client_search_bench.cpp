@@ -37,6 +37,7 @@ using namespace Firebird;
 using orvia::bench::master;
 using orvia::bench::fbMessage;
 using orvia::bench::giveToServerAccount;
+using orvia::bench::setForcedWrites;
 using orvia::clients::ChavePesquisa;
 using orvia::clients::PesquisaClientes;
 using orvia::db::Connection;
@@ -121,30 +122,6 @@ END)")
         .arg(n);
 }
 
-// Synchronous writes would make the load wait for the disk at every commit; searches only read.
-void writesAsync(const QString& path) {
-    IStatus* status = master()->getStatus();
-    ThrowStatusWrapper st(status);
-    IProvider* provider = master()->getDispatcher();
-    IXpbBuilder* dpb = nullptr;
-    try {
-        dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-        dpb->insertInt(&st, isc_dpb_force_write, 0);
-        IAttachment* att =
-            provider->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        att->detach(&st);
-    } catch (...) {
-        if (dpb) dpb->dispose();
-        provider->release();
-        status->dispose();
-        throw;
-    }
-    dpb->dispose();
-    provider->release();
-    status->dispose();
-}
-
 // A store database at the latest schema with `n` generated clients and nothing else.
 void buildDatabase(const QString& path, int n) {
     QElapsedTimer t;
@@ -152,7 +129,7 @@ void buildDatabase(const QString& path, int n) {
     ConnectOptions o;
     o.database = path;
     Connection::createDatabase(o);
-    writesAsync(path);
+    setForcedWrites(path, false);  // synchronous writes would make the load wait at every commit
     Connection c(o);
     orvia::db::schema::upgrade(c);
     c.executeRaw(geradorClientes(n));
