@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 using namespace orvia;
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         TForm_Principal::aberturas() = {};
         TForm_Principal::aberturas().cadastroClientes = [this](QWidget*) { ++cadastrosAbertos; };
+        TForm_Principal::aberturas().balcao = [this](QWidget*) { ++balcoesAbertos; };
         TForm_Principal::aberturas().mensagensDoDia = [this](const db::RecordSet& m) {
             for (int r = 0; r < m.recordCount(); ++r) mensagens.append(m.value(r, QStringLiteral("TITULO")).toString());
         };
@@ -46,6 +48,7 @@ protected:
     test::ScriptedMessages msgs;
     TDM dm;
     int cadastrosAbertos = 0;
+    int balcoesAbertos = 0;
     QStringList mensagens;
     bool encerrado = false;
 };
@@ -60,6 +63,19 @@ TEST_F(MainWindowTest, ClientRegisterFollowsFlagA3) {
     QTest::mouseClick(caixa->findChild<QPushButton*>(QStringLiteral("SpCliente")), Qt::LeftButton);
     EXPECT_EQ(cadastrosAbertos, 1);
     EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Acesso não Autorizado para Usuário:CAIXA")});
+}
+
+TEST_F(MainWindowTest, CounterOpensWithF2OnlyWithFlagA44) {
+    auto w = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));  // A44 = "S"
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    EXPECT_EQ(balcoesAbertos, 1);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    w->sessao().flags[43] = QLatin1Char('N');
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("SpPedido")), Qt::LeftButton);
+    EXPECT_EQ(balcoesAbertos, 1);
+    EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Acesso não Autorizado para Usuário:VENDEDOR")});
 }
 
 TEST_F(MainWindowTest, ShowsTodaysBirthdaysAgendaAndUnreadMessages) {
