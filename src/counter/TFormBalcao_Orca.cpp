@@ -56,7 +56,11 @@ QString dinheiro(const Decimal& d) { return fmt::formatMoney(d.toDouble()); }
 // Odd rows (first, third, ...) on the counter's light green, the focused cell of such a row on green.
 class DelegadoLinhas : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    DelegadoLinhas(int colunaNegrito, QObject* parent) : QStyledItemDelegate(parent), negrito_(colunaNegrito) {}
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == negrito_) option->font.setBold(true);
+    }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (index.row() % 2 == 0) {
             const bool foco = (option.state & QStyle::State_HasFocus) != 0;
@@ -68,6 +72,9 @@ public:
         }
         QStyledItemDelegate::paint(painter, option, index);
     }
+
+private:
+    int negrito_;
 };
 
 QLineEdit* novoCampo(QWidget* parent, const QString& nome, bool somenteLeitura = false) {
@@ -259,7 +266,9 @@ void TFormBalcao_Orca::montarTela() {
     item->addWidget(edit4_, 1, 3);
     item->addWidget(new QLabel(QStringLiteral("Desconto"), this), 0, 4);
     item->addWidget(eDesconto_, 1, 4);
+    item->addWidget(new QLabel(QStringLiteral("Cod."), this), 0, 5);
     item->addWidget(eCusto_, 1, 5);
+    item->setColumnStretch(2, 3);
     item->addWidget(edit10_, 1, 6);
     const QString letras[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     auto* tabelas = new QHBoxLayout;
@@ -306,7 +315,8 @@ void TFormBalcao_Orca::montarTela() {
     modelo_->setDisplayFormatter(QStringLiteral("PRECO"), dinheiroAbnt);
     modelo_->setDisplayFormatter(QStringLiteral("Soma"), dinheiroAbnt);
     grade_->setModel(modelo_);
-    grade_->setItemDelegate(new DelegadoLinhas(grade_));
+    grade_->setItemDelegate(new DelegadoLinhas(modelo_->columnOfField(QStringLiteral("CodBarras")), grade_));
+    grade_->verticalHeader()->hide();
     // A click on a title orders the list by that column (ascending, then descending on the next click).
     grade_->horizontalHeader()->setSectionsClickable(true);
     connect(grade_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
@@ -317,11 +327,10 @@ void TFormBalcao_Orca::montarTela() {
     });
     grade_->setToolTip(QStringLiteral("Doplo Click para acionar Desconto"));
     grade_->setContextMenuPolicy(Qt::CustomContextMenu);
-    const int larguras[] = {14, 45, 90, 284, 48, 61, -1, 39, 97, -1, 32, -1};
+    // Widths of the stores' screens, scaled for today's fonts; the code column fits a whole barcode.
+    const int larguras[] = {14, 75, 90, 284, 48, 61, -1, 39, 97, -1, 32, -1};
     for (int c = 0; c < 12; ++c)
         if (larguras[c] > 0) grade_->setColumnWidth(c, larguras[c] * 3 / 2);
-    QFont negrito = grade_->font();
-    negrito.setBold(true);
     connect(grade_, &QTableView::doubleClicked, this, [this] { AbrirCalculadoraDesconto(true); });
     connect(grade_, &QWidget::customContextMenuRequested, this, [this] { AbrirAumentoManual(); });
     raiz->addWidget(grade_, 1);

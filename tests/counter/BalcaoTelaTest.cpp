@@ -459,3 +459,43 @@ TEST_F(BalcaoTelaTest, CustomerCheckBlocksControlsAndHouseAccount) {
     EXPECT_EQ(tela->E_USUARIO()->text(), QStringLiteral("VENDA INTERNA"));
     EXPECT_TRUE(msgs.shown.isEmpty()) << mostrados().toStdString();
 }
+
+TEST_F(BalcaoTelaTest, ManualPriceRaiseAndTheDiscountCalculatorGuards) {
+    abrir();
+    int calculadoras = 0;
+    TFormBalcao_Orca::aberturas().calculadoraDesconto = [&](TFormBalcao_Orca*, bool) { ++calculadoras; };
+    tela->AbrirCalculadoraDesconto(true);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não existe Item para calcular Desconto/Acréscimo!"));
+
+    entrar(kPastilha, QStringLiteral("2"));
+    tela->DBGrid1()->setCurrentIndex(tela->DBGrid1()->model()->index(0, 3));
+    tela->AbrirAumentoManual();
+    ASSERT_TRUE(tela->PainelValor()->isVisible());
+    QLineEdit* valor = tela->EditValor();
+    QTest::keyClicks(valor, QStringLiteral("70"));
+    QTest::keyClick(valor, Qt::Key_Return);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Valor menor que o preço Limite!"));
+    valor->clear();
+    QTest::keyClicks(valor, QStringLiteral("80.5"));  // the point is typed as a comma
+    EXPECT_EQ(valor->text(), QStringLiteral("80,5"));
+    QTest::keyClick(valor, Qt::Key_Return);
+    EXPECT_FALSE(tela->PainelValor()->isVisible());
+    EXPECT_EQ(preco(0), 80.5);
+    EXPECT_EQ(soma(0), 161.0);
+    EXPECT_EQ(lista().value(0, campo::I_ACR_DESC).toString(), QStringLiteral("A"));
+
+    // A key typed in the grid asks for the calculator and brings the focus back to the code.
+    tela->DBGrid1()->setFocus();
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_5);
+    EXPECT_EQ(calculadoras, 1);
+    EXPECT_EQ(QApplication::focusWidget(), tela->Edit1());
+    lista().setValue(0, campo::COD_DESC, QStringLiteral("D"));
+    tela->AbrirCalculadoraDesconto(true);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Ja foi ConfirmadoDesconto neste item!"));
+    // A confirmed discount also freezes the quantity.
+    tela->Edit2()->setText(QStringLiteral("3"));
+    tela->AlterarQuantidade();
+    EXPECT_EQ(qtd(0), 2.0);
+    EXPECT_EQ(calculadoras, 1);
+    TFormBalcao_Orca::aberturas() = {};
+}
