@@ -113,9 +113,12 @@ TEST(CalculadoraMesa, TypedOnTheKeyboardCopiedAndClosedWithEsc) {
     bool fechouComEsc = false;
     QTimer robo;
     robo.setInterval(20);
+    int espera = 0;
     QObject::connect(&robo, &QTimer::timeout, [&] {
         auto* d = qobject_cast<CalculadoraMesa*>(QApplication::activeModalWidget());
         if (!d) return;
+        // The window system hands the focus over a moment after the dialog shows.
+        if (QApplication::focusWidget() != d && ++espera < 50) return;
         robo.stop();
         aberta = d;
         abertaDuranteUso = ScreenHost::instance().isOpen(QStringLiteral("CalculadoraMesa"));
