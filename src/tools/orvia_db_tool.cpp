@@ -1,6 +1,8 @@
-// Creates and upgrades store databases from the scripts built into the program.
+// Creates and upgrades store databases from the scripts built into the program, and answers the
+// managers' release requests on their side.
 #include "db/DatabaseSecret.h"
 #include "app/StoreIdentity.h"
+#include "core/Credentials.h"
 #include "db/Connection.h"
 #include "db/RecordSetFile.h"
 #include "db/Schema.h"
@@ -9,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace orvia;
 
@@ -22,6 +26,8 @@ int usage() {
                "  volume <banco>                enche o banco com grandes volumes (produtos e clientes)\n"
                "  identidade <banco> <arquivo>  grava a identidade da loja (DLL2.xlm) a partir do cadastro da empresa\n"
                "  guardar-senha                 lê a senha do banco da entrada e a guarda no arquivo protegido\n"
+               "  aprovar <banco> <id> <usuario> aprova uma solicitação de liberação (senha lida da entrada)\n"
+               "  pendentes <banco>             lista as solicitações de liberação em aberto\n"
                "<banco>: caminho do arquivo (modo embutido) ou host:caminho (servidor; senha em ORVIA_FB_PASSWORD\n"
                "ou no arquivo protegido).\n",
                stderr);
@@ -69,6 +75,72 @@ int writeIdentity(db::Connection& c, const QString& file) {
     return 0;
 }
 
+// One line of standard input, not echoed when it comes from a terminal.
+QString readSecretLine() {
+    termios saved{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fputs("Senha: ", stderr);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
+    return line;
+}
+
+void printLine(const QString& text) { std::printf("%s\n", text.toUtf8().constData()); }
+
+// The manager's side of a release request: his own password, checked by the database, never
+// leaves this machine as typed.
+int approveRequest(db::Connection& c, const QString& id, const QString& user) {
+    const std::optional<QString> code = credentials::passwordCode(readSecretLine().trimmed());
+    if (!code) {
+        printLine(QStringLiteral("Usuário e Senha nao conferem!."));
+        return 1;
+    }
+    const db::Row r = c.call(QStringLiteral("APROVA_SENHA_GERENTEU"), {{QStringLiteral("ID_SENHA"), id.trimmed()},
+                                                                       {QStringLiteral("USUARIO"), user.trimmed()},
+                                                                       {QStringLiteral("CODIGO_SENHA"), *code}});
+    const bool approved = r.value(QStringLiteral("APROVADO")).toString().trimmed() == QLatin1String("S");
+    const QString message = r.value(QStringLiteral("MENSAGEM")).toString().trimmed();
+    if (approved) printLine(message.isEmpty() ? QStringLiteral("Liberação aprovada.") : message);
+    else printLine(message);
+    return approved ? 0 : 1;
+}
+
+int listPending(db::Connection& c) {
+    const db::RecordSet rs = c.query(QStringLiteral("SELECT ID_SENHA, VENDEDOR, CPF_CNPJ, NOME, VALOR, MSG_MOTIVO "
+                                                    "FROM GERENTE_SH WHERE STATUS = :STATUS "
+                                                    "ORDER BY DATA_HORA, ID_SENHA"),
+                                     {{QStringLiteral("STATUS"), QStringLiteral("N")}});
+    printLine(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                  .arg(QStringLiteral("ID_SENHA"), -10)
+                  .arg(QStringLiteral("VENDEDOR"), -20)
+                  .arg(QStringLiteral("CPF_CNPJ"), -18)
+                  .arg(QStringLiteral("NOME"), -40)
+                  .arg(QStringLiteral("VALOR"), 12)
+                  .arg(QStringLiteral("MSG_MOTIVO")));
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const auto text = [&](const char* field) {
+            return rs.value(i, QString::fromLatin1(field)).toString().trimmed();
+        };
+        printLine(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                      .arg(text("ID_SENHA"), -10)
+                      .arg(text("VENDEDOR"), -20)
+                      .arg(text("CPF_CNPJ"), -18)
+                      .arg(text("NOME").left(40), -40)
+                      .arg(rs.value(i, QStringLiteral("VALOR")).toDecimal(4).rescaled(2).toString(), 12)
+                      .arg(text("MSG_MOTIVO")));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +176,13 @@ int main(int argc, char** argv) {
             db::Connection c(o);
             db::schema::loadVolume(c);
             std::printf("volume gerado em %.1f s\n", t.elapsed() / 1000.0);
+        } else if (cmd == QLatin1String("aprovar")) {
+            if (args.size() < 4) return usage();
+            db::Connection c(o);
+            return approveRequest(c, args[2], args[3]);
+        } else if (cmd == QLatin1String("pendentes")) {
+            db::Connection c(o);
+            return listPending(c);
         } else if (cmd == QLatin1String("identidade")) {
             if (args.size() < 3) return usage();
             db::Connection c(o);
