@@ -18,6 +18,7 @@ void ligarTelas() {
     TForm_Principal::aberturas().cadastroClientes = [](QWidget*) {
         clients::TForm_Cliente::abrir(QStringLiteral("Erro ao tentar exibir o formulário de Clientes!!"));
     };
+    counter::TFormBalcao_Orca::definirIpEstacao(enderecoIpLocal());
     TForm_Principal::aberturas().balcao = [](QWidget* parent) {
         counter::TFormBalcao_Orca::abrir(parent, QStringLiteral("Erro ao tentar exibir o formulário de Pedido/Orçamento!!"));
     };

@@ -68,7 +68,7 @@ inline constexpr Key kWatsapp{kChaveIni, false, "HABILITA", "WATSAPP", ""};
 inline constexpr Key kFatorCusto{kChaveIni, false, "HABILITA", "FATOR_CUSTO", "2"};
 inline constexpr Key kDocumentosProprios{kChaveIni, false, "CONTA_CASA", "DOCUMENTOS", ""};
 inline constexpr Key kDocumentosFiliais{kChaveIni, false, "CONTA_CASA", "DOCUMENTOS_FILIAIS", ""};
-inline constexpr Key kVendedorCasa{kChaveIni, false, "CONTA_CASA", "VENDEDOR", "VENDA INTERNA"};
+inline constexpr Key kVendedorCasa{kChaveIni, false, "CONTA_CASA", "VENDEDOR", "KORI"};
 
 // CHAVE.Ini of the working folder, other sections.
 inline constexpr Key kImprime2Vias{kChaveIni, false, "IMPRESSORA_NF", "IMPRIME_2VIAS", "0"};
@@ -78,6 +78,11 @@ inline constexpr Key kModeloEtq{kChaveIni, false, "ETIQUETA", "MODELO_ETQ", "etq
 
 // CHAVE.Ini of the program folder.
 inline constexpr Key kCorTela{kChaveIni, true, "HABILITA", "COR_TELA", "16760445"};
+
+// Counter discounts: the two fixed release codes of the discount calculator (working folder), the standing
+// value-discount code and the final-value code.
+inline constexpr Key kCodigoDescontoFixo{kChaveIni, false, "LIBERACAO", "CODIGO_DESCONTO_FIXO", "*"};
+inline constexpr Key kCodigoValorFinal{kChaveIni, false, "LIBERACAO", "CODIGO_VALOR_FINAL", "#"};
 
 // IPX.Ini: the whole Database value of the order-sending connection.
 inline constexpr Key kIpxIp{kIpxIni, false, "HABILITA", "IP", "0"};

@@ -243,6 +243,12 @@ QString gravarPedido(db::Connection& c, const DadosDav& dav, const db::RecordSet
     const QString numero = numeroDav(u'P', proximoNumero(c, QStringLiteral("INSERECODCUPOM_2")));
     gravarRecebiveis(c, dav, p, numero, antes);
 
+    if (!dav.liberacaoDesconto.isEmpty()) {
+        passo(antes, QStringLiteral("liberação"));
+        c.call(QStringLiteral("BAIXA_LIB_VENDA"), {{QStringLiteral("COD_LIB"), dav.liberacaoDesconto},
+                                                   {QStringLiteral("USUARIO_BAIXA"), dav.vendedor},
+                                                   {QStringLiteral("STATUS_LIB"), QStringLiteral("S")}});
+    }
     passo(antes, QStringLiteral("cabeçalho"));
     const bool duplicata = p.forma == FormaPagamento::Duplicata;
     c.call(QStringLiteral("PROC_INSERE_PED3"),

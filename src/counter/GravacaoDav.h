@@ -38,6 +38,9 @@ struct DadosDav {
     QString numOrcaAnterior; // quote the DAV came from
     bool extrato = false;    // header and items stored with status "X"
     QString obsGarantia;
+    // A discount release that this order uses up: consumed in the order's own transaction, so it is spent
+    // exactly when the order is stored.
+    QString liberacaoDesconto;
 };
 
 struct Parcela {

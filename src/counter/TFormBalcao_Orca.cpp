@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -390,6 +391,8 @@ void TFormBalcao_Orca::montarTela() {
     painelValor_->hide();
     raiz->addWidget(painelValor_);
 
+    montarFechamento(raiz);
+
     // Commands.
     auto* botoes = new QHBoxLayout;
     raiz->addLayout(botoes);
@@ -397,11 +400,12 @@ void TFormBalcao_Orca::montarTela() {
     spF1_->setObjectName(QStringLiteral("SpOrcamento"));
     spF2_ = new QPushButton(QStringLiteral("Pedido...........................F2"), this);
     spF2_->setObjectName(QStringLiteral("SpPedido"));
-    connect(spF1_, &QPushButton::clicked, this, [this] {
-        if (aberturas().orcamento) aberturas().orcamento(this);
-    });
-    connect(spF2_, &QPushButton::clicked, this, [this] {
-        if (aberturas().pedido) aberturas().pedido(this);
+    connect(spF1_, &QPushButton::clicked, this, [this] { Orcamento(); });
+    connect(spF2_, &QPushButton::clicked, this, [this] { Pedido(); });
+    auto* spDescAcres = new QPushButton(QStringLiteral("Desc/Acres %"), this);
+    spDescAcres->setObjectName(QStringLiteral("SpDescAcres"));
+    connect(spDescAcres, &QPushButton::clicked, this, [this] {
+        if (!painelPagamentoVisivel() && aberturas().calculadoraTotal) aberturas().calculadoraTotal(this);
     });
     auto* spObs = new QPushButton(QStringLiteral("Observação no pedido"), this);
     spObs->setObjectName(QStringLiteral("SpObservacao"));
@@ -414,7 +418,7 @@ void TFormBalcao_Orca::montarTela() {
     spSair_ = new QPushButton(QStringLiteral("Sair [Esc]"), this);
     spSair_->setObjectName(QStringLiteral("SpSair"));
     connect(spSair_, &QPushButton::clicked, this, &QDialog::reject);
-    for (QPushButton* b : {spF1_, spF2_, spObs, spWhats, spSair_}) {
+    for (QPushButton* b : {spF1_, spF2_, spDescAcres, spObs, spWhats, spSair_}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
         botoes->addWidget(b);
@@ -427,14 +431,19 @@ void TFormBalcao_Orca::montarTela() {
         connect(s, &QShortcut::activated, this, f);
     };
     atalho(QKeySequence(Qt::Key_F1), [this] {
-        if (aberturas().orcamento) aberturas().orcamento(this);
+        if (spF1_->isVisible() && spF1_->isEnabled()) Orcamento();
     });
     atalho(QKeySequence(Qt::Key_F2), [this] {
-        if (aberturas().pedido) aberturas().pedido(this);
+        if (spF2_->isVisible() && spF2_->isEnabled()) Pedido();
     });
-    for (int tecla : {int(Qt::Key_F3), int(Qt::Key_F4), int(Qt::Key_F6), int(Qt::Key_F7), int(Qt::Key_F8)})
-        atalho(QKeySequence(tecla), [this, tecla] {
-            if (painelPagamentoVisivel() && aberturas().pagamento) aberturas().pagamento(this, tecla);
+    // The payment keys act only while the payment panel is up; F4 is the cheque (its button says F5).
+    const std::pair<int, const char*> teclasPagamento[] = {{Qt::Key_F3, "SpDinheiro"}, {Qt::Key_F4, "SpCheque"},
+                                                           {Qt::Key_F6, "SpCartao"},   {Qt::Key_F7, "SpDuplicata"},
+                                                           {Qt::Key_F8, "SpRequisicao"}};
+    for (const auto& [tecla, botao] : teclasPagamento)
+        atalho(QKeySequence(tecla), [this, nome = QString::fromLatin1(botao)] {
+            QPushButton* b = BotaoPagamento(nome);
+            if (painelPagamentoVisivel() && b && b->isEnabled()) b->click();
         });
     atalho(QKeySequence(Qt::Key_F9), [this] { PesquisaCliente(); });
     atalho(QKeySequence(Qt::Key_F10), [this] { CadastroCliente(); });
@@ -487,9 +496,7 @@ void TFormBalcao_Orca::montarMenu(QMenuBar* menu) {
 QCheckBox* TFormBalcao_Orca::CheckTabela(counter::Tabela t) const { return checks_[static_cast<int>(t)]; }
 QPushButton* TFormBalcao_Orca::BotaoTabela(counter::Tabela t) const { return botoesTabela_[static_cast<int>(t)]; }
 
-bool TFormBalcao_Orca::painelPagamentoVisivel() const {
-    return aberturas().painelPagamentoVisivel && aberturas().painelPagamentoVisivel(const_cast<TFormBalcao_Orca*>(this));
-}
+bool TFormBalcao_Orca::painelPagamentoVisivel() const { return painelPagamento_ && !painelPagamento_->isHidden(); }
 
 void TFormBalcao_Orca::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -873,6 +880,7 @@ void TFormBalcao_Orca::Altera_Preco() {
     estado_.Total = r.total;
     estado_.soma = r.somaUltimo;
     estado_.produtoControlado = r.controlado ? QStringLiteral("IBAMA") : QString();
+    ultimoSemEstoque_ = r.semEstoque;
     edit6_->setText(dinheiro(estado_.Total));
     edit7_->setText(dinheiro(estado_.soma));
     atualizarTotais();
@@ -921,6 +929,9 @@ void TFormBalcao_Orca::Limpar() {
     edit9_->setText(QStringLiteral("0.00"));
     estado_.PG.clear();
     mostrarF1F2(false);
+    habilitarPagamentos(true);
+    mostrarPagamento(false);
+    painelParcelas_->hide();
     edit1_->setFocus();
 }
 
@@ -953,6 +964,9 @@ void TFormBalcao_Orca::CancelaOrcamento() {
     edit9_->setText(QStringLiteral("0"));
     eDesconto_->clear();
     mostrarF1F2(false);
+    habilitarPagamentos(true);
+    mostrarPagamento(false);
+    painelParcelas_->hide();
 }
 
 void TFormBalcao_Orca::CancelaItem() {
@@ -1158,6 +1172,7 @@ void TFormBalcao_Orca::Consulta_CPF_CNPJ() {
     try {
         const db::Row r = db::TDM::instance().conexao().queryRow(
             QStringLiteral("SELECT * FROM PESQUISA_CLIENTES4_2(:PARAM)"), {{QStringLiteral("PARAM"), cpf}});
+        estado_.bloqueioCliente = r.isEmpty() ? QString() : r.value(QStringLiteral("CB_BLOQUEADO")).toString().trimmed();
         if (cpf != QLatin1String("121") && !r.isEmpty()) {
             const QString motivo = motivoBloqueio(r.value(QStringLiteral("CB_BLOQUEADO")).toString(), estado_.Tipo_Pag);
             if (!motivo.isEmpty()) {
@@ -1195,6 +1210,24 @@ bool TFormBalcao_Orca::eventFilter(QObject* watched, QEvent* event) {
     const int key = k->key();
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QDialog::eventFilter(watched, event);
 
+    if (watched == eNum_ || watched == eValorParcela_ || watched == eDia_) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == eNum_) ParcelaNumero();
+            else if (watched == eValorParcela_) {
+                eDia_->setFocus();
+                eDia_->selectAll();
+            } else ParcelaDias();
+            return true;
+        }
+        return false;
+    }
+    if (watched == gradePlano_) {
+        if (key == Qt::Key_Right) {
+            edit1_->setFocus();
+            return true;
+        }
+        return false;
+    }
     if (watched == editValor_) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ConfirmarAumentoManual();

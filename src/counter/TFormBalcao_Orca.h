@@ -1,5 +1,6 @@
 #pragma once
 // The counter screen " DAV Pedido/Orçamento": one DAV at a time, from the first item to the customer.
+#include "counter/GravacaoDav.h"
 #include "counter/ListaDav.h"
 #include "counter/Precos.h"
 #include "db/RecordSet.h"
@@ -8,7 +9,10 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QCheckBox;
+class QDateEdit;
+class QGroupBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -68,6 +72,7 @@ struct EstadoBalcao {
     QString notaGarantia;          // "Emitir DANF p/ Garantia" or empty
     QString produtoControlado;     // "IBAMA" when the list holds a controlled product
     QString autorizacaoControlado; // "SIM" when the customer may buy controlled products
+    QString bloqueioCliente;       // CB_BLOQUEADO of the customer last checked
     double VALO_ANT = 0;           // list total when the discount calculator was opened
 };
 
@@ -95,11 +100,9 @@ public:
 
     // Screens and steps of the counter that other subsystems provide; each is optional.
     struct Aberturas {
-        std::function<void(TFormBalcao_Orca*)> orcamento;            // F1
-        std::function<void(TFormBalcao_Orca*)> pedido;               // F2
-        std::function<void(TFormBalcao_Orca*, int tecla)> pagamento; // F3, F4, F6, F7, F8 with the panel up
-        std::function<bool(TFormBalcao_Orca*)> painelPagamentoVisivel;
-        std::function<void(TFormBalcao_Orca*, bool duploClique)> calculadoraDesconto;
+        std::function<void(TFormBalcao_Orca*, bool duploClique)> calculadoraDesconto;  // one item (grid)
+        std::function<void(TFormBalcao_Orca*)> calculadoraTotal;                      // "Desc/Acres %"
+        std::function<bool(TFormBalcao_Orca*, bool pix)> descontoPagamento;           // the "%" buttons
         std::function<void(TFormBalcao_Orca*)> pesquisaEstoque;
         std::function<void(TFormBalcao_Orca*)> pesquisaOrcamento;
         std::function<void(TFormBalcao_Orca*)> pedidoFiliais;
@@ -107,6 +110,12 @@ public:
         std::function<void(TFormBalcao_Orca*, const QString& comando)> importar;
         std::function<void(TFormBalcao_Orca*)> orcamentoMatriz;
         std::function<void(TFormBalcao_Orca*)> watsapp;
+        std::function<void(TFormBalcao_Orca*, FormaPagamento forma)> garantia;  // "Garantia", "Laudo"
+        // Printing after a save: the DAV just stored, its title ("ORCAMENTO" / "PEDIDO").
+        std::function<void(TFormBalcao_Orca*, const QString& numero, const QString& titulo)> imprimir;
+        std::function<void(TFormBalcao_Orca*, const QString& numero)> filaImpressao;  // IMP_CODIGO "1"
+        // The serial numbers of an item sold with a warranty (barcode, description); returns the text typed.
+        std::function<QString(TFormBalcao_Orca*, const QString& codigo, const QString& descricao)> serieGarantia;
     };
     static Aberturas& aberturas();
 
@@ -141,6 +150,30 @@ public:
     void AbrirAumentoManual();   // right click on an item
     void ConfirmarAumentoManual();
     void AbrirCalculadoraDesconto(bool duploClique);
+    // Closing a DAV: F1 saves a quote; F2 prepares an order and shows the payment panel, whose buttons check,
+    // confirm and save it. Each returns whether the DAV was stored.
+    bool Orcamento();
+    bool Pedido();
+    bool PagarDinheiro(bool pix);
+    bool PagarCartao();
+    bool PagarRequisicao();
+    void AbrirParcelas(FormaPagamento forma);  // cheque, duplicata
+    void ParcelaNumero();                      // Enter in "Nº Parcela"
+    void ParcelaDias();                        // Enter in "Dias"
+    void ParcelaData();                        // a date picked
+    void ExcluirParcela();
+    void FecharParcelas();
+    bool ConfirmarParcelas();
+    // The release dialog for the DAV; true when the block was lifted (CB_BLOQUEIO "N").
+    bool Liberar(const QString& motivo);
+    // The workstation's address stored with each order (the main window sets it at start).
+    static void definirIpEstacao(const QString& ip);
+    // The DAV as the save reads it from the screen.
+    DadosDav dadosDav() const;
+    db::RecordSet& plano() { return plano_; }
+    // The number of the DAV stored last by this screen.
+    QString ultimoDav() const { return ultimoDav_; }
+
     // The customer check the closing steps run with `Tipo_Pag` set; `Filial` applies the house-account rule alone.
     void Consulta_CPF_CNPJ();
     void Filial();
@@ -167,6 +200,12 @@ public:
     QLabel* TotalBruto() const { return totalBruto_; }
     QLabel* TotalLiquido() const { return totalLiquido_; }
     QPushButton* SpOrcamento() const { return spF1_; }
+    QFrame* PainelPagamento() const { return painelPagamento_; }
+    QGroupBox* PainelParcelas() const { return painelParcelas_; }
+    QLineEdit* E_Num() const { return eNum_; }
+    QLineEdit* E_ValorParcela() const { return eValorParcela_; }
+    QLineEdit* E_Dia() const { return eDia_; }
+    QPushButton* BotaoPagamento(const QString& nome) const;
     QPushButton* SpPedido() const { return spF2_; }
     QFrame* Panel4() const { return panel4_; }
     QPlainTextEdit* Panel4Texto() const { return panel4Texto_; }
@@ -223,6 +262,31 @@ private:
     QLineEdit* editValor_;
     QLabel* lbPrecoBase_;
     QTimer* relogio_;
+
+    // Closing.
+    void montarFechamento(QBoxLayout* raiz);
+    bool inicioPagamento(FormaPagamento forma);
+    bool verificaIbama();
+    bool verificaCredito(FormaPagamento forma);
+    bool gravar(Pagamento pagamento);
+    void aposGravar(const QString& numero, const QString& titulo);
+    void mostrarPagamento(bool visivel);
+    void habilitarPagamentos(bool habilitar);
+    QString vendedorCasa() const;
+    QString codigoLiberacaoPedido_;
+    QString ultimoDav_;
+    bool ultimoSemEstoque_ = false;  // discount release consumed with the order
+    db::RecordSet plano_;
+    int parcelasPlano_ = 0;
+    QFrame* painelPagamento_ = nullptr;
+    QList<QPushButton*> botoesPagamento_;
+    QGroupBox* painelParcelas_ = nullptr;
+    QLineEdit *eNum_, *eValorParcela_, *eDia_;
+    QDateEdit* vencimento_;
+    QTableView* gradePlano_;
+    db::RecordSetModel* modeloPlano_ = nullptr;
+    QPushButton *spFinaliza1_, *spFinaliza2_;
+    FormaPagamento formaParcelas_ = FormaPagamento::Cheque;
 };
 
 }  // namespace orvia::counter

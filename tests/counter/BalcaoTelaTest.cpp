@@ -456,7 +456,7 @@ TEST_F(BalcaoTelaTest, CustomerCheckBlocksControlsAndHouseAccount) {
     ASSERT_FALSE(loja.isEmpty());
     tela->E_CPF_CNPJCli()->setText(loja);
     tela->Consulta_CPF_CNPJ();
-    EXPECT_EQ(tela->E_USUARIO()->text(), QStringLiteral("VENDA INTERNA"));
+    EXPECT_EQ(tela->E_USUARIO()->text(), QStringLiteral("KORI"));
     EXPECT_TRUE(msgs.shown.isEmpty()) << mostrados().toStdString();
 }
 
