@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -140,6 +141,45 @@ public:
     void setInt(unsigned i, ISC_LONG v) {
         std::memcpy(in_.data() + inCols_[i].offset, &v, sizeof v);
         *reinterpret_cast<short*>(in_.data() + inCols_[i].nullOffset) = 0;
+    }
+    // NUMERIC(18,4) as its scaled integer.
+    void setInt64(unsigned i, ISC_INT64 v) {
+        std::memcpy(in_.data() + inCols_[i].offset, &v, sizeof v);
+        *reinterpret_cast<short*>(in_.data() + inCols_[i].nullOffset) = 0;
+    }
+    void setDate(unsigned i, const QDate& d) {
+        const ISC_DATE v = static_cast<ISC_DATE>(d.toJulianDay() - 2400001);
+        std::memcpy(in_.data() + inCols_[i].offset, &v, sizeof v);
+        *reinterpret_cast<short*>(in_.data() + inCols_[i].nullOffset) = 0;
+    }
+    void setTimestamp(unsigned i, const QDateTime& t) {
+        ISC_TIMESTAMP v;
+        v.timestamp_date = static_cast<ISC_DATE>(t.date().toJulianDay() - 2400001);
+        v.timestamp_time = static_cast<ISC_TIME>(t.time().msecsSinceStartOfDay() * 10);
+        std::memcpy(in_.data() + inCols_[i].offset, &v, sizeof v);
+        *reinterpret_cast<short*>(in_.data() + inCols_[i].nullOffset) = 0;
+    }
+    void setNull(unsigned i) { *reinterpret_cast<short*>(in_.data() + inCols_[i].nullOffset) = -1; }
+    unsigned inputCount() const { return static_cast<unsigned>(inCols_.size()); }
+    // Fixed-width text inputs taken as variable-width, as the layer binds typed text.
+    void textInputsAsVarying() {
+        ThrowStatusWrapper* st = c_.st();
+        IMetadataBuilder* b = input_->getBuilder(st);
+        for (unsigned i = 0; i < input_->getCount(st); ++i)
+            if (input_->getType(st, i) == SQL_TEXT) b->setType(st, i, SQL_VARYING);
+        IMessageMetadata* m = b->getMetadata(st);
+        b->release();
+        input_->release();
+        input_ = m;
+        in_.assign(input_->getMessageLength(st), 0);
+        inCols_.clear();
+        for (unsigned i = 0; i < input_->getCount(st); ++i)
+            inCols_.push_back({input_->getOffset(st, i), input_->getNullOffset(st, i)});
+    }
+    // An executable statement (EXECUTE PROCEDURE, INSERT ...): outputs, if any, land in the output buffer.
+    void execute(ITransaction* tra) {
+        statement_->execute(c_.st(), tra, input_, in_.empty() ? nullptr : in_.data(), output_,
+                            out_.empty() ? nullptr : out_.data());
     }
     IResultSet* open(ITransaction* tra) {
         return statement_->openCursor(c_.st(), tra, input_, in_.empty() ? nullptr : in_.data(), output_, 0);
