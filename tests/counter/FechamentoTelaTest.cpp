@@ -291,3 +291,20 @@ TEST_F(FechamentoTelaTest, OrderStockCheckCountsWhatOrdersHold) {
     EXPECT_TRUE(tela->Panel4()->isHidden());
     EXPECT_FALSE(tela->PainelPagamento()->isHidden()) << mostrados().toStdString();
 }
+
+TEST_F(FechamentoTelaTest, ChequesAreBlockedByCodeSixLikeTheOtherChequeCodes) {
+    abrir();
+    entrar(kPastilha);
+    cliente(QStringLiteral("17777786890"), QStringLiteral("HELENA CRISTINA PRADO"));  // blocked: cheques and duplicatas
+    msgs.answers = {true};
+    tecla(Qt::Key_F2);
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F4);
+    ASSERT_FALSE(tela->PainelParcelas()->isHidden());
+    EXPECT_EQ(tela->PainelParcelas()->title(), QStringLiteral("Cheque"));
+    digitarEnter(tela->E_Num(), QStringLiteral("1"));
+    digitarEnter(tela->E_Dia(), QStringLiteral("30"));
+    QTest::mouseClick(tela->findChild<QPushButton*>(QStringLiteral("SpFinaliza1")), Qt::LeftButton);
+    EXPECT_TRUE(motivos.contains(QStringLiteral("Cheque e Duplicata"))) << motivos.join('|').toStdString();
+    EXPECT_TRUE(tela->ultimoDav().isEmpty());
+    EXPECT_EQ(tela->estado().CB_BLOQUEIO, QStringLiteral("S"));
+}
