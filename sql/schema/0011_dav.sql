@@ -18,6 +18,7 @@ CREATE SEQUENCE GEN_PEDIDO_ORCAMENTO;
 CREATE SEQUENCE GEN_ORCAMENTO;
 
 CREATE EXCEPTION E_LIB_VENDA_INDISPONIVEL 'Código de liberação não encontrado ou já utilizado.';
+CREATE EXCEPTION E_LIB_CREDITO_INDISPONIVEL 'Liberação de crédito não encontrada ou já utilizada.';
 
 -- ---- discount releases ----------------------------------------------------------------------
 
@@ -498,6 +499,34 @@ BEGIN
 END^
 
 -- The unused credit release of a code, with the quote it was given for.
+-- Spends a credit release on the order that uses it: once, and never a release already spent.
+CREATE OR ALTER PROCEDURE BAIXA_LIB_CREDITO (
+    CODIGO_LIB VARCHAR(20),
+    USUARIO VARCHAR(20),
+    STATUS_LIB CHAR(1),
+    PEDIDO VARCHAR(20))
+AS
+    DECLARE ID INTEGER;
+    DECLARE N INTEGER = 0;
+BEGIN
+    SELECT FIRST 1 CODIGO FROM LIB_CREDITO
+    WHERE CODIGO_LIB = TRIM(:CODIGO_LIB) AND STATUS_LIB IS DISTINCT FROM 'S'
+    ORDER BY CODIGO
+    INTO :ID;
+    IF (ID IS NOT NULL) THEN
+    BEGIN
+        UPDATE LIB_CREDITO
+           SET STATUS_LIB = 'S',
+               PEDIDO = TRIM(:PEDIDO),
+               USUARIO = COALESCE(NULLIF(TRIM(:USUARIO), ''), USUARIO),
+               DATA_USO = CURRENT_TIMESTAMP
+         WHERE CODIGO = :ID AND STATUS_LIB IS DISTINCT FROM 'S';
+        N = ROW_COUNT;
+    END
+    IF (N = 0) THEN
+        EXCEPTION E_LIB_CREDITO_INDISPONIVEL;
+END^
+
 CREATE OR ALTER PROCEDURE PROC_PESQ_LIB_CREDITO (PARAM VARCHAR(20))
 RETURNS (
     N_ORCAMENTO TYPE OF COLUMN LIB_CREDITO.N_ORCAMENTO,

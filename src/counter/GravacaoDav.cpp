@@ -249,6 +249,13 @@ QString gravarPedido(db::Connection& c, const DadosDav& dav, const db::RecordSet
                                                    {QStringLiteral("USUARIO_BAIXA"), dav.vendedor},
                                                    {QStringLiteral("STATUS_LIB"), QStringLiteral("S")}});
     }
+    if (!dav.liberacaoCredito.isEmpty()) {
+        passo(antes, QStringLiteral("crédito"));
+        c.call(QStringLiteral("BAIXA_LIB_CREDITO"), {{QStringLiteral("CODIGO_LIB"), dav.liberacaoCredito},
+                                                     {QStringLiteral("USUARIO"), dav.vendedor},
+                                                     {QStringLiteral("STATUS_LIB"), QStringLiteral("S")},
+                                                     {QStringLiteral("PEDIDO"), numero}});
+    }
     passo(antes, QStringLiteral("cabeçalho"));
     const bool duplicata = p.forma == FormaPagamento::Duplicata;
     c.call(QStringLiteral("PROC_INSERE_PED3"),

@@ -41,6 +41,8 @@ struct DadosDav {
     // A discount release that this order uses up: consumed in the order's own transaction, so it is spent
     // exactly when the order is stored.
     QString liberacaoDesconto;
+    // Likewise the credit release the order uses (BAIXA_LIB_CREDITO, with the order's number).
+    QString liberacaoCredito;
 };
 
 struct Parcela {

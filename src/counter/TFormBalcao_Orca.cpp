@@ -9,6 +9,7 @@
 #include "core/Rounding.h"
 #include "core/Settings.h"
 #include "counter/ListaDav.h"
+#include "counter/TForm_CalculoDesconto.h"
 #include "db/Connection.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
@@ -405,7 +406,9 @@ void TFormBalcao_Orca::montarTela() {
     auto* spDescAcres = new QPushButton(QStringLiteral("Desc/Acres %"), this);
     spDescAcres->setObjectName(QStringLiteral("SpDescAcres"));
     connect(spDescAcres, &QPushButton::clicked, this, [this] {
-        if (!painelPagamentoVisivel() && aberturas().calculadoraTotal) aberturas().calculadoraTotal(this);
+        if (painelPagamentoVisivel()) return;
+        if (aberturas().calculadoraTotal) aberturas().calculadoraTotal(this);
+        else TForm_CalculoDesconto::abrir(*this, false);
     });
     auto* spObs = new QPushButton(QStringLiteral("Observação no pedido"), this);
     spObs->setObjectName(QStringLiteral("SpObservacao"));
@@ -914,6 +917,7 @@ void TFormBalcao_Orca::Limpar() {
     estado_.Status_Desconto = estado_.Status_Desconto2 = estado_.Status_Desconto3 = QStringLiteral("0");
     estado_.Codigo_Desconto = estado_.Status_Credito = estado_.NUM_ORCA_ANTERIOR = QStringLiteral("0");
     estado_.VAL_ATUAL = 0;
+    estado_.CODIGO_CREDITO.clear();
     estado_.Mensagem.clear();
     estado_.SERIE_DANFOS.clear();
     estado_.notaGarantia.clear();
@@ -953,6 +957,7 @@ void TFormBalcao_Orca::CancelaOrcamento() {
         QStringLiteral("0");
     estado_.Codigo_Desconto = estado_.Status_Credito = estado_.NUM_ORCA_ANTERIOR = QStringLiteral("0");
     estado_.VAL_ATUAL = 0;
+    estado_.CODIGO_CREDITO.clear();
     estado_.Mensagem.clear();
     estado_.SERIE_DANFOS.clear();
     estado_.notaGarantia.clear();
@@ -1133,6 +1138,7 @@ void TFormBalcao_Orca::AbrirCalculadoraDesconto(bool duploClique) {
     if (duploClique) estado_.VALO_ANT = estado_.Total;
     if (linha >= 0) lista_.setCurrentRow(linha);
     if (aberturas().calculadoraDesconto) aberturas().calculadoraDesconto(this, duploClique);
+    else TForm_CalculoDesconto::abrir(*this, true);
 }
 
 ContaCasa TFormBalcao_Orca::contaCasa() const {

@@ -7,6 +7,7 @@
 #include "core/Paths.h"
 #include "core/Rounding.h"
 #include "core/Settings.h"
+#include "counter/TForm_CalculoDesconto.h"
 #include "db/Connection.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
@@ -36,7 +37,7 @@ namespace {
 
 const QString kMsgNomeCliente = QStringLiteral("Entre com o Nome do Cliente! ");
 const QString kMsgCpfInvalido = QStringLiteral("CPF/CNPJ do cliente Inválido!");
-const QString kMsgSemLista = QStringLiteral("Nenhuma lista de Compras para Finalizar pedido!");
+const QString kMsgSemListaPedido = QStringLiteral("Nenhuma lista de Compras para Finalizar pedido!");
 const QString kMsgCancelado = QStringLiteral("Pedido Cancelado! ");
 const QString kMsgSemCpf = QStringLiteral("Entre com um CPF/CNPJ do Cliente  Orçamento!.");
 
@@ -84,7 +85,9 @@ void TFormBalcao_Orca::montarFechamento(QBoxLayout* raiz) {
     botao(QStringLiteral("Dinheiro.......................F3"), QStringLiteral("SpDinheiro"), 0, 0,
           [this] { PagarDinheiro(false); });
     auto descontoPagamento = [this](bool pix) {
-        if (!aberturas().descontoPagamento || !aberturas().descontoPagamento(this, pix)) return;
+        const bool dado = aberturas().descontoPagamento ? aberturas().descontoPagamento(this, pix)
+                                                        : counter::descontoPagamento(*this, pix).concedido;
+        if (!dado) return;
         // Once the discount is given only its own payment form stays open.
         for (QPushButton* b : botoesPagamento_) b->setEnabled(false);
         BotaoPagamento(pix ? QStringLiteral("SpPix") : QStringLiteral("SpDinheiro"))->setEnabled(true);
@@ -421,7 +424,7 @@ bool TFormBalcao_Orca::inicioPagamento(FormaPagamento forma) {
         return false;
     }
     if (lista_.isEmpty()) {
-        ui::messages().info(this, kMsgSemLista);
+        ui::messages().info(this, kMsgSemListaPedido);
         edit1_->setFocus();
         return false;
     }
@@ -676,7 +679,7 @@ bool TFormBalcao_Orca::ConfirmarParcelas() {
         return false;
     }
     if (lista_.isEmpty()) {
-        ui::messages().info(this, kMsgSemLista);
+        ui::messages().info(this, kMsgSemListaPedido);
         return false;
     }
     mostrarPagamento(true);
@@ -703,6 +706,7 @@ bool TFormBalcao_Orca::ConfirmarParcelas() {
 bool TFormBalcao_Orca::gravar(Pagamento pagamento) {
     DadosDav dav = dadosDav();
     dav.liberacaoDesconto = codigoLiberacaoPedido_;
+    dav.liberacaoCredito = estado_.CODIGO_CREDITO;
     QString numero;
     try {
         numero = gravarPedido(conexao(), dav, lista_, pagamento);
@@ -712,6 +716,7 @@ bool TFormBalcao_Orca::gravar(Pagamento pagamento) {
         return false;
     }
     codigoLiberacaoPedido_.clear();
+    estado_.CODIGO_CREDITO.clear();
     try {
         conexao().execute(QStringLiteral("UPDATE GERENTE_SH SET PEDIDO=:PED  WHERE ID_SENHA=:ID"),
                           {{QStringLiteral("PED"), numero.trimmed()}, {QStringLiteral("ID"), estado_.ID_SENHA}});

@@ -308,3 +308,29 @@ TEST_F(FechamentoTelaTest, ChequesAreBlockedByCodeSixLikeTheOtherChequeCodes) {
     EXPECT_TRUE(tela->ultimoDav().isEmpty());
     EXPECT_EQ(tela->estado().CB_BLOQUEIO, QStringLiteral("S"));
 }
+
+TEST_F(FechamentoTelaTest, CashDiscountLeavesOnlyCashAndIsRecordedWithTheOrder) {
+    abrir();
+    entrar(kPastilha);  // 71.04
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true};
+    tecla(Qt::Key_F2);
+    msgs.answers = {true};  // "Confirma o desconto de 2% ?"
+    QTest::mouseClick(tela->BotaoPagamento(QStringLiteral("SpDescDinheiro")), Qt::LeftButton);
+    EXPECT_EQ(tela->lista().value(0, campo::PRECO).toDouble(), 69.62);  // 71.04 - 1.4208, to the cent
+    EXPECT_EQ(tela->estado().descontoPagamento, QStringLiteral("SIM"));
+    for (const char* b : {"SpCartao", "SpCheque", "SpDuplicata", "SpRequisicao", "SpPix", "SpGarantia", "SpLaudo"})
+        EXPECT_FALSE(tela->BotaoPagamento(QString::fromLatin1(b))->isEnabled()) << b;
+    EXPECT_TRUE(tela->BotaoPagamento(QStringLiteral("SpDinheiro"))->isEnabled());
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F6);  // card is closed now
+    EXPECT_TRUE(tela->ultimoDav().isEmpty());
+
+    msgs.answers = {true};
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F3);
+    const QString numero = tela->ultimoDav();
+    ASSERT_TRUE(numero.startsWith(u'P')) << mostrados().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) as C from DESC_PAGTO where PEDIDO = :N and MARGEM_DESCONTO = 2"), numero), 1);
+    EXPECT_EQ(pedido(numero).value(QStringLiteral("VAL_TOTAL")).toDouble(), 69.62);
+    // The next DAV starts with every payment form open again.
+    EXPECT_TRUE(tela->BotaoPagamento(QStringLiteral("SpCartao"))->isEnabled());
+}

@@ -303,3 +303,29 @@ TEST(GravacaoConcorrente, Trabalhador) {
         ASSERT_NO_THROW(gravarPedido(c, d, lista, p)) << i;
     }
 }
+
+TEST_F(GravacaoDavTest, ReleasesAreSpentByTheOrderThatUsesThemOnly) {
+    const db::RecordSet lista = listaDeTres();
+    DadosDav d = dav();
+    d.liberacaoCredito = QStringLiteral("CRED468");
+    d.liberacaoDesconto = QStringLiteral("DESC05");
+    const Pagamento p{FormaPagamento::Dinheiro, {}, 0, false};
+    // A save that fails later in the transaction leaves both releases unused.
+    EXPECT_THROW(gravarPedido(c(), d, lista, p,
+                              [](const QString& s) {
+                                  if (s == QLatin1String("item 3")) throw db::DbError(QStringLiteral("falha simulada"));
+                              }),
+                 db::DbError);
+    EXPECT_FALSE(c().queryRow(QStringLiteral("select * from PROC_PESQ_LIB_CREDITO('CRED468')")).isEmpty());
+    EXPECT_FALSE(c().queryRow(QStringLiteral("select * from PROC_PESQ_LIB_VENDA1('DESC05')")).isEmpty());
+
+    const QString numero = gravarPedido(c(), d, lista, p);
+    EXPECT_EQ(c().queryRow(QStringLiteral("select PEDIDO, STATUS_LIB from LIB_CREDITO where CODIGO_LIB = 'CRED468'"))
+                  .value(QStringLiteral("PEDIDO")).toString(),
+              numero);
+    EXPECT_TRUE(c().queryRow(QStringLiteral("select * from PROC_PESQ_LIB_VENDA1('DESC05')")).isEmpty());
+    // Spent: a second order cannot use them, and stores nothing.
+    const QList<int> antes = contagens();
+    EXPECT_THROW(gravarPedido(c(), d, lista, p), db::DbError);
+    EXPECT_EQ(contagens(), antes);
+}
