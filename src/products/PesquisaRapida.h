@@ -1,0 +1,3 @@
+#pragma once
+// The quick product search.
+namespace orvia::products {}

@@ -1,0 +1,3 @@
+#include "products/PesquisaRapida.h"
+
+#include <gtest/gtest.h>
