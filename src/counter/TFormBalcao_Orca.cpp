@@ -271,6 +271,7 @@ void TFormBalcao_Orca::montarTela() {
     item->addWidget(new QLabel(QStringLiteral("Cod."), this), 0, 5);
     item->addWidget(eCusto_, 1, 5);
     item->setColumnStretch(2, 3);
+    edit3_->setMinimumWidth(280);
     item->addWidget(edit10_, 1, 6);
     const QString letras[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     auto* tabelas = new QHBoxLayout;
@@ -330,7 +331,7 @@ void TFormBalcao_Orca::montarTela() {
     grade_->setToolTip(QStringLiteral("Doplo Click para acionar Desconto"));
     grade_->setContextMenuPolicy(Qt::CustomContextMenu);
     // Widths of the stores' screens, scaled for today's fonts; the code column fits a whole barcode.
-    const int larguras[] = {14, 75, 90, 284, 48, 61, -1, 39, 97, -1, 32, -1};
+    const int larguras[] = {14, 95, 90, 284, 48, 61, -1, 39, 97, -1, 32, -1};
     for (int c = 0; c < 12; ++c)
         if (larguras[c] > 0) grade_->setColumnWidth(c, larguras[c] * 3 / 2);
     connect(grade_, &QTableView::doubleClicked, this, [this] { AbrirCalculadoraDesconto(true); });
