@@ -5,6 +5,8 @@
 #include "app/MainWindow.h"
 #include "app/StoreIdentity.h"
 #include "clients/ClientRegister.h"
+#include "counter/Garantia.h"
+#include "counter/ImpressaoBalcao.h"
 #include "counter/TFormBalcao_Orca.h"
 #include "print/PageReport.h"
 #include "ui/Messages.h"
@@ -19,6 +21,12 @@ void ligarTelas() {
         clients::TForm_Cliente::abrir(QStringLiteral("Erro ao tentar exibir o formulário de Clientes!!"));
     };
     counter::TFormBalcao_Orca::definirIpEstacao(enderecoIpLocal());
+    counter::instalarImpressaoBalcao();
+    counter::instalarGarantia();
+    counter::definirDadosLoja([] {
+        const StoreIdentity& s = StoreIdentity::instance();
+        return counter::DadosLoja{s.fantasia(), s.cnpj(), s.endereco(), s.bairro(), s.cidade(), s.telefone()};
+    });
     TForm_Principal::aberturas().balcao = [](QWidget* parent) {
         counter::TFormBalcao_Orca::abrir(parent, QStringLiteral("Erro ao tentar exibir o formulário de Pedido/Orçamento!!"));
     };

@@ -77,6 +77,7 @@ void gravarItens(db::Connection& c, const DadosDav& dav, const db::RecordSet& li
     for (int r = 0; r < lista.recordCount(); ++r) {
         passo(antes, QStringLiteral("item %1").arg(r + 1));
         gravarItem(c, dav, lista, r, numero, tipo, pagamento);
+        if (pagamento && pagamento->aposItem) pagamento->aposItem(c, numero, r);
     }
 }
 
@@ -149,7 +150,8 @@ void gravarRecebiveis(db::Connection& c, const DadosDav& dav, const Pagamento& p
         }
         break;
     }
-    case FormaPagamento::Requisicao: {
+    case FormaPagamento::Requisicao:
+    case FormaPagamento::Garantia: {  // warranty goods go back on an internal requisition
         passo(antes, QStringLiteral("requisição"));
         const qint64 req = proximoNumero(c, QStringLiteral("INSERECODCUPOM"));
         c.call(QStringLiteral("INSERE_REQUIZICAO"), {{QStringLiteral("COD_REQUIZICAO"), req},
@@ -270,10 +272,12 @@ QString gravarPedido(db::Connection& c, const DadosDav& dav, const db::RecordSet
             {QStringLiteral("LOJA"), duplicata ? dav.ipEstacao : QStringLiteral("IP") + dav.ipEstacao},
             {QStringLiteral("NOME"), duplicata ? dav.nome : dav.nome.left(50)},
             {QStringLiteral("I_FORMA_PAG"), textoFormaPagamento(p.forma)},
-            {QStringLiteral("STATUS_P"), dav.extrato ? db::Value(QStringLiteral("X")) : db::Value()},
+            {QStringLiteral("STATUS_P"), !dav.statusPedido.isEmpty() ? db::Value(dav.statusPedido)
+                                         : dav.extrato           ? db::Value(QStringLiteral("X"))
+                                                                 : db::Value()},
             {QStringLiteral("CODIGO_DESCONTO"), dav.codigoDesconto},
             {QStringLiteral("NUM_ORCA_ANTERIOR"), dav.numOrcaAnterior},
-            {QStringLiteral("OBS_GARANTIA"), dav.obsGarantia.isEmpty() ? db::Value() : db::Value(dav.obsGarantia)}});
+            {QStringLiteral("OBS_GARANTIA"), dav.obsGarantia.isEmpty() ? db::Value() : db::Value(dav.obsGarantia.left(300))}});
 
     if (p.descontoPagamento && (p.forma == FormaPagamento::Dinheiro || p.forma == FormaPagamento::Pix)) {
         passo(antes, QStringLiteral("desconto do pagamento"));

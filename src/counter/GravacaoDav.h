@@ -37,6 +37,7 @@ struct DadosDav {
     QString codigoDesconto;  // discount release code used
     QString numOrcaAnterior; // quote the DAV came from
     bool extrato = false;    // header and items stored with status "X"
+    QString statusPedido;    // the header's status when the form sets its own (a technical report is "F")
     QString obsGarantia;
     // A discount release that this order uses up: consumed in the order's own transaction, so it is spent
     // exactly when the order is stored.
@@ -56,6 +57,8 @@ struct Pagamento {
     QList<Parcela> plano;            // cheque and duplicata
     int parcelas = 0;                // the count typed for the plan
     bool descontoPagamento = false;  // the 2 % cash or PIX discount was given
+    // Runs in the save's transaction after each item is stored (the technical report's record).
+    std::function<void(db::Connection& c, const QString& numero, int linha)> aposItem;
 };
 
 // Runs before each step of a save with the step's name; a test throws from it to make that step fail.

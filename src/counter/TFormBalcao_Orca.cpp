@@ -8,6 +8,7 @@
 #include "core/Paths.h"
 #include "core/Rounding.h"
 #include "core/Settings.h"
+#include "counter/Garantia.h"
 #include "counter/ListaDav.h"
 #include "counter/TForm_CalculoDesconto.h"
 #include "db/Connection.h"
@@ -411,6 +412,10 @@ void TFormBalcao_Orca::montarTela() {
         if (aberturas().calculadoraTotal) aberturas().calculadoraTotal(this);
         else TForm_CalculoDesconto::abrir(*this, false);
     });
+    auto* spSerie = new QPushButton(QStringLiteral("Série Garantia"), this);
+    spSerie->setObjectName(QStringLiteral("SpSerie"));
+    spSerie->setToolTip(kDicaSerie);
+    connect(spSerie, &QPushButton::clicked, this, [this] { LancarSerie(*this); });
     auto* spObs = new QPushButton(QStringLiteral("Observação no pedido"), this);
     spObs->setObjectName(QStringLiteral("SpObservacao"));
     connect(spObs, &QPushButton::clicked, this, &TFormBalcao_Orca::ObservacaoPedido);
@@ -422,7 +427,7 @@ void TFormBalcao_Orca::montarTela() {
     spSair_ = new QPushButton(QStringLiteral("Sair [Esc]"), this);
     spSair_->setObjectName(QStringLiteral("SpSair"));
     connect(spSair_, &QPushButton::clicked, this, &QDialog::reject);
-    for (QPushButton* b : {spF1_, spF2_, spDescAcres, spObs, spWhats, spSair_}) {
+    for (QPushButton* b : {spF1_, spF2_, spDescAcres, spSerie, spObs, spWhats, spSair_}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
         botoes->addWidget(b);

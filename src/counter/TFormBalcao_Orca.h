@@ -171,6 +171,10 @@ public:
     // The DAV as the save reads it from the screen.
     DadosDav dadosDav() const;
     db::RecordSet& plano() { return plano_; }
+    // After an order was stored by any closing command: links the release request, prints, clears the screen.
+    void concluirGravacao(const QString& numero, const QString& titulo);
+    // The discount release the order about to be saved uses up (asked by the order command).
+    QString liberacaoDescontoPedido() const { return codigoLiberacaoPedido_; }
     // The number of the DAV stored last by this screen.
     QString ultimoDav() const { return ultimoDav_; }
 

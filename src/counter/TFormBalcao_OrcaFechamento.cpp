@@ -717,14 +717,18 @@ bool TFormBalcao_Orca::gravar(Pagamento pagamento) {
     }
     codigoLiberacaoPedido_.clear();
     estado_.CODIGO_CREDITO.clear();
+    concluirGravacao(numero, QStringLiteral("PEDIDO"));
+    return true;
+}
+
+void TFormBalcao_Orca::concluirGravacao(const QString& numero, const QString& titulo) {
     try {
         conexao().execute(QStringLiteral("UPDATE GERENTE_SH SET PEDIDO=:PED  WHERE ID_SENHA=:ID"),
                           {{QStringLiteral("PED"), numero.trimmed()}, {QStringLiteral("ID"), estado_.ID_SENHA}});
     } catch (const db::DbError&) {
         // The order is stored; a request left without its order number is only a loss of history.
     }
-    aposGravar(numero, QStringLiteral("PEDIDO"));
-    return true;
+    aposGravar(numero, titulo);
 }
 
 void TFormBalcao_Orca::aposGravar(const QString& numero, const QString& titulo) {

@@ -1,0 +1,76 @@
+#include "counter/ImpressaoBalcao.h"
+
+#include "counter/Garantia.h"
+#include "counter/TFormBalcao_Orca.h"
+#include "db/DataModule.h"
+#include "db/DbError.h"
+#include "print/ImpressoraTexto.h"
+#include "ui/Messages.h"
+
+#include <QThread>
+
+namespace orvia::counter {
+
+namespace {
+std::function<DadosLoja()>& fonteLoja() {
+    static std::function<DadosLoja()> f;
+    return f;
+}
+}  // namespace
+
+void definirDadosLoja(std::function<DadosLoja()> fonte) { fonteLoja() = std::move(fonte); }
+
+namespace {
+// The finished document through the preview, whose "Imprimir" sends it to the document's printer.
+void mostrarDocumento(print::DocumentoTexto& doc, const QString& titulo, QWidget* parent) {
+    print::ImpressoraTexto imp(doc.config());
+    imp.documento() = doc;
+    imp.definirTitulo(titulo);
+    imp.concluir(parent);
+}
+}  // namespace
+
+void imprimirNoBalcao(TFormBalcao_Orca* tela, const QString& numero, const QString& titulo) {
+    const EstadoBalcao& e = tela->estado();
+    db::Connection& c = db::TDM::instance().conexao();
+    const QString impressora = e.IMP_PED_LX300 == QLatin1String("1") ? e.IMP_REDE_LX300 : QString();
+    const DadosLoja loja = fonteLoja() ? fonteLoja()() : DadosLoja{};
+    const QString destino = e.IMPRIME_DESTINO.trimmed();
+    const bool automatico = e.IMPRIME_AUTOMATICO == QLatin1String("1");
+    const bool laser = e.IMP_PED_LASER != QLatin1String("0");
+    imprimirDav(
+        c, numero, titulo, e.PG, loja, impressora,
+        [&](print::DocumentoTexto& doc) {
+            print::ImpressoraTexto imp(doc.config());
+            imp.documento() = doc;
+            imp.definirTitulo(numero);
+            // An order the preview prints goes to the print station instead, when the workstation says so.
+            imp.aoAbrirPrevia = [&] {
+                if (!automatico || !vaiParaFila(c, numero)) return;
+                if (ui::messages().question(tela, QStringLiteral("Confirma para imprimir?")))
+                    enfileirar(c, numero, QStringLiteral("0"), destino);
+            };
+            imp.antesDeImprimir = [&] {
+                if (laser || !vaiParaFila(c, numero)) return true;
+                enfileirar(c, numero, QStringLiteral("0"), destino);
+                QThread::msleep(100);
+                return false;
+            };
+            imp.concluir(tela);
+        },
+        [tela](const QString& mensagem) { ui::messages().info(tela, mensagem); });
+}
+
+void enfileirarNoBalcao(TFormBalcao_Orca*, const QString& numero) {
+    enfileirar(db::TDM::instance().conexao(), numero);
+}
+
+void instalarImpressaoBalcao() {
+    TFormBalcao_Orca::aberturas().imprimir = imprimirNoBalcao;
+    TFormBalcao_Orca::aberturas().filaImpressao = enfileirarNoBalcao;
+    definirSaidaLaudo([](print::DocumentoTexto& doc) {
+        mostrarDocumento(doc, QStringLiteral("Laudo"), TFormBalcao_Orca::aberto());
+    });
+}
+
+}  // namespace orvia::counter
