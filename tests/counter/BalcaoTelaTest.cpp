@@ -8,8 +8,7 @@
 #include "db/RecordSetFile.h"
 #include "ui/ScreenHost.h"
 #include "ui/Session.h"
-#include "support/DbFixture.h"
-#include "support/ScriptedMessages.h"
+#include "BalcaoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,54 +40,21 @@ const QString kKitFreio = QStringLiteral("7898954009018");  // 1 x pads + 3 x fl
 const QString kKitCorreia = QStringLiteral("7898954009025");  // three parts, one of each
 const QString kDez = QStringLiteral("2000000000015");       // added by the tests: 10.00 cash
 
-class BalcaoTelaTest : public ::testing::Test {
+class BalcaoTelaTest : public test::BalcaoFixture {
 protected:
-    void SetUp() override {
-        TDM::setInstance(&dm);
-        Session s;
-        s.usuario = QStringLiteral("VENDEDOR");
-        s.loja = QStringLiteral("002");
-        s.flags[43] = QLatin1Char('S');
-        Session::definirAtual(s);
-    }
-    void TearDown() override {
-        tela.reset();
-        ui::ScreenHost::instance().setRunner({});
-        TDM::setInstance(nullptr);
-        Session::definirAtual(Session{});
-    }
-    void abrir() {
-        tela = std::make_unique<TFormBalcao_Orca>();
-        tela->show();
-        QApplication::setActiveWindow(tela.get());
-    }
     void fechar() {
         tela->reject();
         tela.reset();
     }
-    void entrar(const QString& codigo, const QString& qtd = {}) {
-        if (!qtd.isEmpty()) tela->Edit2()->setText(qtd);
-        tela->Edit1()->setFocus();
-        tela->Edit1()->setText(codigo);
-        QTest::keyClick(tela->Edit1(), Qt::Key_Return);
-    }
-    db::RecordSet& lista() { return tela->lista(); }
     QString codigo(int r) { return lista().value(r, campo::CodBarras).toString(); }
     double qtd(int r) { return lista().value(r, campo::QUANTIDADE).toDouble(); }
     double preco(int r) { return lista().value(r, campo::PRECO).toDouble(); }
     double soma(int r) { return lista().value(r, campo::Soma).toDouble(); }
-    QString mostrados() const { return msgs.shown.join(QLatin1Char('|')); }
     void produtoDeDez() {
         dm.conexao().execute(QStringLiteral(
             "insert into PRODUTOS (CODIGO, CODBARRAS, DESCRICAO, UNIDADES, ESTOQUE, CUSTO, PRECO, PRECO_PRAZO) "
             "values (9901, '2000000000015', 'PRODUTO DE DEZ', 'PC', 5, 6, 10, 10.5)"));
     }
-
-    test::TempStore store;
-    test::Workstation work{store.databasePath()};
-    test::ScriptedMessages msgs;
-    TDM dm;
-    std::unique_ptr<TFormBalcao_Orca> tela;
 };
 
 }  // namespace

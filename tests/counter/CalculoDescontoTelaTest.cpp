@@ -7,8 +7,7 @@
 #include "db/DataModule.h"
 #include "ui/ScreenHost.h"
 #include "ui/Session.h"
-#include "support/DbFixture.h"
-#include "support/ScriptedMessages.h"
+#include "BalcaoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,34 +27,17 @@ namespace {
 const QString kCem = QStringLiteral("2000000000015");        // 100.00 cash, 104.50 on instalments
 const QString kCinquenta = QStringLiteral("2000000000022");  // 50.00
 
-class CalculoDescontoTelaTest : public ::testing::Test {
+class CalculoDescontoTelaTest : public test::BalcaoFixture {
 protected:
     void SetUp() override {
-        TDM::setInstance(&dm);
-        Session s;
-        s.usuario = QStringLiteral("VENDEDOR");
-        s.loja = QStringLiteral("002");
-        Session::definirAtual(s);
+        BalcaoFixture::SetUp();
         dm.conexao().execute(QStringLiteral(
             "insert into PRODUTOS (CODIGO, CODBARRAS, DESCRICAO, UNIDADES, ESTOQUE, CUSTO, PRECO, PRECO_PRAZO) "
             "values (9901, '2000000000015', 'PRODUTO DE CEM', 'PC', 50, 60, 100, 104.5)"));
         dm.conexao().execute(QStringLiteral(
             "insert into PRODUTOS (CODIGO, CODBARRAS, DESCRICAO, UNIDADES, ESTOQUE, CUSTO, PRECO, PRECO_PRAZO) "
             "values (9902, '2000000000022', 'PRODUTO DE CINQUENTA', 'PC', 50, 30, 50, 52)"));
-        tela = std::make_unique<TFormBalcao_Orca>();
-        tela->show();
-        QApplication::setActiveWindow(tela.get());
-    }
-    void TearDown() override {
-        tela.reset();
-        ui::ScreenHost::instance().setRunner({});
-        TDM::setInstance(nullptr);
-        Session::definirAtual(Session{});
-    }
-    void entrar(const QString& codigo, const QString& qtd = {}) {
-        if (!qtd.isEmpty()) tela->Edit2()->setText(qtd);
-        tela->Edit1()->setText(codigo);
-        QTest::keyClick(tela->Edit1(), Qt::Key_Return);
+        abrir();
     }
     void linhaAtual(int r) { tela->DBGrid1()->setCurrentIndex(tela->DBGrid1()->model()->index(r, 3)); }
     void liberacao(const QString& cod, const QString& codBarras, const QString& tipo, double val, double per) {
@@ -89,14 +71,7 @@ protected:
         msgs.inputs.push_back(c);
         QTest::keyClick(campo(d, "E_Desc_Item"), Qt::Key_F2);
     }
-    db::RecordSet& lista() { return tela->lista(); }
     double preco(int r) { return lista().value(r, campo::PRECO).toDouble(); }
-
-    test::TempStore store;
-    test::Workstation work{store.databasePath()};
-    test::ScriptedMessages msgs;
-    TDM dm;
-    std::unique_ptr<TFormBalcao_Orca> tela;
 };
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include "ui/ScreenHost.h"
 #include "ui/Session.h"
 #include "ui/TForm_Usuariopdv2.h"
-#include "support/DbFixture.h"
-#include "support/ScriptedMessages.h"
+#include "BalcaoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +39,10 @@ const QString kJose = QStringLiteral("31874592691");        // limit 1500.00, no
 const QString kBruna = QStringLiteral("92196085294");       // a duplicata overdue by 20 days
 const QString kLuciana = QStringLiteral("52958632202");     // limit 300.00, 370.00 open
 
-class FechamentoTelaTest : public ::testing::Test {
+class FechamentoTelaTest : public test::BalcaoFixture {
 protected:
     void SetUp() override {
-        TDM::setInstance(&dm);
-        Session s;
-        s.usuario = QStringLiteral("VENDEDOR");
-        s.loja = QStringLiteral("002");
-        s.flags[43] = QLatin1Char('S');
-        Session::definirAtual(s);
-        TFormBalcao_Orca::definirIpEstacao(QStringLiteral("10.0.0.7"));
+        BalcaoFixture::SetUp();
         // Release dialogs are recorded and closed without a release unless a test says otherwise.
         ui::ScreenHost::instance().setRunner([this](QDialog* d) {
             if (auto* m = d->findChild<QLineEdit*>(QStringLiteral("E_Motivo"))) motivos << m->text();
@@ -62,24 +55,6 @@ protected:
             if (d->isVisible()) d->reject();
             return d->result();
         });
-    }
-    void TearDown() override {
-        tela.reset();
-        TFormBalcao_Orca::aberturas() = {};
-        ui::ScreenHost::instance().setRunner({});
-        TDM::setInstance(nullptr);
-        Session::definirAtual(Session{});
-    }
-    void abrir() {
-        tela = std::make_unique<TFormBalcao_Orca>();
-        tela->show();
-        QApplication::setActiveWindow(tela.get());
-    }
-    void entrar(const QString& codigo, const QString& qtd = {}) {
-        if (!qtd.isEmpty()) tela->Edit2()->setText(qtd);
-        tela->Edit1()->setFocus();
-        tela->Edit1()->setText(codigo);
-        QTest::keyClick(tela->Edit1(), Qt::Key_Return);
     }
     void cliente(const QString& cpf, const QString& nome) {
         tela->E_CPF_CNPJCli()->setText(cpf);
@@ -101,14 +76,6 @@ protected:
         return dm.conexao().queryRow(QStringLiteral("select * from PEDIDO_ORCAMENTO where NUM_ORCA_P = :N"),
                                      {{QStringLiteral("N"), numero}});
     }
-    QString mostrados() const { return msgs.shown.join(QLatin1Char('|')); }
-    db::RecordSet& lista() { return tela->lista(); }
-
-    test::TempStore store;
-    test::Workstation work{store.databasePath()};
-    test::ScriptedMessages msgs;
-    TDM dm;
-    std::unique_ptr<TFormBalcao_Orca> tela;
     QStringList motivos;
     bool liberar = false;
 };

@@ -11,8 +11,7 @@
 #include "print/PageReport.h"
 #include "ui/ScreenHost.h"
 #include "ui/Session.h"
-#include "support/DbFixture.h"
-#include "support/ScriptedMessages.h"
+#include "BalcaoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +46,13 @@ QString esperado(const QString& nome) {
     return QString::fromUtf8(f.readAll());
 }
 
-class GarantiaTest : public ::testing::Test {
+class GarantiaTest : public test::BalcaoFixture {
 protected:
     void SetUp() override {
-        TDM::setInstance(&dm);
-        Session s;
-        s.usuario = QStringLiteral("VENDEDOR");
+        BalcaoFixture::SetUp();
+        Session s = Session::atual();
         s.loja = QStringLiteral("001");
-        s.flags[43] = QLatin1Char('S');
         Session::definirAtual(s);
-        TFormBalcao_Orca::definirIpEstacao(QStringLiteral("10.0.0.7"));
         print::setStoreParameters({{QStringLiteral("01"), QStringLiteral("DE VIRO")},
                                    {QStringLiteral("02"), QStringLiteral("AV. JOSE DE SOUZA CAMPOS Nº1450")},
                                    {QStringLiteral("03"), QStringLiteral("CAMBUI")},
@@ -81,24 +77,10 @@ protected:
         });
     }
     void TearDown() override {
-        tela.reset();
-        TFormBalcao_Orca::aberturas() = {};
+        BalcaoFixture::TearDown();
         definirSaidaLaudo({});
         print::setStoreParameters({});
-        ui::ScreenHost::instance().setRunner({});
         clock::setFixedNow({});
-        TDM::setInstance(nullptr);
-        Session::definirAtual(Session{});
-    }
-    void abrir() {
-        tela = std::make_unique<TFormBalcao_Orca>();
-        tela->show();
-        QApplication::setActiveWindow(tela.get());
-    }
-    void entrar(const QString& codigo) {
-        tela->Edit1()->setFocus();
-        tela->Edit1()->setText(codigo);
-        QTest::keyClick(tela->Edit1(), Qt::Key_Return);
     }
     void cliente(const QString& cpf, const QString& nome, const QString& vendedor) {
         tela->E_CPF_CNPJCli()->setText(cpf);
@@ -118,13 +100,6 @@ protected:
         return dm.conexao().queryRow(QStringLiteral("select * from PEDIDO_ORCAMENTO where I_FORMA_PAG = :F"),
                                      {{QStringLiteral("F"), forma}});
     }
-    QString mostrados() const { return msgs.shown.join(QLatin1Char('|')); }
-
-    test::TempStore store;
-    test::Workstation work{store.databasePath()};
-    test::ScriptedMessages msgs;
-    TDM dm;
-    std::unique_ptr<TFormBalcao_Orca> tela;
     QStringList davsImpressos, laudos, dialogos;
     std::function<void(TForm_SerieGarantia*)> roboSerie;
 };
