@@ -11,6 +11,8 @@
 #include "ui/Session.h"
 #include "ui/TForm_Usuariopdv2.h"
 #include "BalcaoFixture.h"
+#include "counter/ImpressaoBalcao.h"
+#include "print/ImpressoraTexto.h"
 
 #include <gtest/gtest.h>
 
@@ -300,4 +302,37 @@ TEST_F(FechamentoTelaTest, CashDiscountLeavesOnlyCashAndIsRecordedWithTheOrder) 
     EXPECT_EQ(pedido(numero).value(QStringLiteral("VAL_TOTAL")).toDouble(), 69.62);
     // The next DAV starts with every payment form open again.
     EXPECT_TRUE(tela->BotaoPagamento(QStringLiteral("SpCartao"))->isEnabled());
+}
+
+TEST_F(FechamentoTelaTest, AStoredOrderIsPreviewedAndQueuedForThePrintStation) {
+    settings::write(settings::kImprimeAutomatico, QStringLiteral("1"));
+    settings::write(settings::kImprimeDestino, QStringLiteral("07"));
+    settings::write(settings::kImpCodigo, QStringLiteral("1"));
+    instalarImpressaoBalcao();
+    QStringList previas;
+    print::setSaidaTextoSink([&](const print::DocumentoTexto& doc, const print::ChamadaDispositivo& c, QString*) {
+        if (c.dispositivo == print::Dispositivo::Previa) previas << doc.paginas().value(0).value(1);
+        return true;
+    });
+    abrir();
+    entrar(kPastilha);
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true, true, true};  // salesperson, payment, "Confirma para imprimir?"
+    tecla(Qt::Key_F2);
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F3);
+    print::setSaidaTextoSink({});
+    const QString numero = tela->ultimoDav();
+    ASSERT_TRUE(numero.startsWith(u'P')) << mostrados().toStdString();
+    ASSERT_EQ(previas.size(), 1);
+    EXPECT_TRUE(previas.first().contains(QStringLiteral("DOCUMENTO AUXILIAR DE VENDA PEDIDO     ") + numero))
+        << previas.first().toStdString();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Confirma para imprimir?"));
+    // Queued twice: by the after-save step (number only) and from the preview (no copies, the destination).
+    const db::RecordSet fila = dm.conexao().query(
+        QStringLiteral("select NUM_VIAS, DESTINO_DIMPRESSAO from PED_IMPRE where PEDIDO = :N order by CODIGO"),
+        {{QStringLiteral("N"), numero}});
+    ASSERT_EQ(fila.recordCount(), 2);
+    EXPECT_TRUE(fila.value(0, 0).isNull());
+    EXPECT_EQ(fila.value(1, 0).toString(), QStringLiteral("0"));
+    EXPECT_EQ(fila.value(1, 1).toString().trimmed(), QStringLiteral("07"));
 }
