@@ -2,6 +2,7 @@
 // pages in esperado/ (the layout of record); the warranty note, the credit lines and the print queue.
 //
 // ORVIA_GRAVAR_ESPERADO=1 rewrites the expected pages from the current output (review them by eye afterwards).
+#include "counter/Garantia.h"
 #include "counter/GravacaoDav.h"
 #include "counter/ImpressaoDav.h"
 #include "counter/ListaDav.h"
@@ -206,6 +207,20 @@ TEST_F(ImpressaoDavTest, OrderWithInstalmentsAndSerialNumbers) {
     ASSERT_EQ(v.recordCount(), 3);
     EXPECT_EQ(v.value(0, QStringLiteral("FANTASIA")).toString(), QStringLiteral("ZE CARLOS"));
     EXPECT_EQ(v.value(0, QStringLiteral("ESTADO")).toString(), QStringLiteral("SP"));
+}
+
+TEST_F(ImpressaoDavTest, WarrantyOrderOfTheHouse) {
+    DadosDav d = dadosDav(QStringLiteral("173.63"));
+    d.vendedor = d.usuarioLogado = QStringLiteral("KORI");
+    d.cpfCnpj = QStringLiteral("23.815.467/0002-76");  // a store of the chain sends the goods back
+    d.obsGarantia = QStringLiteral("TROCA EM GARANTIA: PASTILHA COM RUIDO");
+    QList<ItemLista> itens = tresItens();
+    itens[0].serie = QStringLiteral("SN0042");
+    const QString numero = gravarGarantia(c(), d, lista(itens));
+    fixarData(numero);
+    const DavImpresso dav = ler(numero, QStringLiteral("PEDIDO"), codigoPagamento(FormaPagamento::Garantia));
+    EXPECT_TRUE(dav.garantia.isEmpty());  // the house salesperson's orders never carry the note
+    montarEComparar(dav, QStringLiteral("pedido_garantia.txt"));
 }
 
 TEST_F(ImpressaoDavTest, OrderWithDiscountsAndCredit) {
