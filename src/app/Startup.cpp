@@ -8,6 +8,7 @@
 #include "counter/Garantia.h"
 #include "counter/ImpressaoBalcao.h"
 #include "counter/TFormBalcao_Orca.h"
+#include "products/TForm_PRapida.h"
 #include "print/PageReport.h"
 #include "ui/Messages.h"
 
@@ -23,6 +24,7 @@ void ligarTelas() {
     counter::TFormBalcao_Orca::definirIpEstacao(enderecoIpLocal());
     counter::instalarImpressaoBalcao();
     counter::instalarGarantia();
+    products::instalarPesquisaRapida();
     counter::definirDadosLoja([] {
         const StoreIdentity& s = StoreIdentity::instance();
         return counter::DadosLoja{s.fantasia(), s.cnpj(), s.endereco(), s.bairro(), s.cidade(), s.telefone()};

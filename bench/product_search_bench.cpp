@@ -1,0 +1,308 @@
+// The quick product search on registers of 10,000 and 1,000,000 products: the first page (50 rows) of
+// PESQ_RAPIDA_ESTOQUE_P2 read through the layer, by internal code, barcode, manufacturer's reference prefix,
+// description prefix and a word from inside the description, against the same rows asked of PRODUTOS by a plain
+// query through the bare interface. The run ends with three tables: layer/bare per key on the large register
+// (target 1.5x), growth large/small per key (target 2x), and the word search against the description prefix on
+// the large register (target 10x). Reported, never checked. Through the local server when ORVIA_FB_PASSWORD is
+// set, embedded otherwise.
+#include "db/Connection.h"
+#include "db/Schema.h"
+#include "products/PesquisaRapida.h"
+
+#include <benchmark/benchmark.h>
+#include "BareFirebird.h"
+#include "RatioReporter.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Firebird;
+using orvia::bench::BareConnection;
+using orvia::bench::BareStatement;
+using orvia::bench::fbMessage;
+using orvia::bench::giveToServerAccount;
+using orvia::bench::setForcedWrites;
+using orvia::db::Connection;
+using orvia::db::ConnectOptions;
+using orvia::db::DbError;
+using orvia::db::RecordSet;
+using orvia::products::ParametrosPesquisa;
+using orvia::products::PesquisaProdutos;
+
+const char* const kIndices[] = {"IX_PRODUTOS_DESCRICAO",        "IX_PRODUTOS_COD_FABLICANTE",
+                                "IX_PRODUTOS_MARCA",            "IX_PRODUTOS_LOCALIZACAO",
+                                "IX_PRODUTOS_CNPJ",             "IX_PRODUTOS_PALAVRAS_PALAVRA",
+                                "IX_PRODUTOS_PALAVRAS_CODBARRAS"};
+
+// Products drawn from the row number through a multiplicative hash (a bijection on 32 bits), so no index fills in
+// row order. A description is a part, a model and a product line: "PECA12 MODELO345 LINHA4567"; the line is the
+// word the inside-the-description search looks for (9,000 of them, about 110 products each on the large register).
+QString geradorProdutos(int n) {
+    return QStringLiteral(R"(EXECUTE BLOCK AS
+    DECLARE I INTEGER = 1;
+    DECLARE N INTEGER = %1;
+    DECLARE H BIGINT;
+    DECLARE PRECO NUMERIC(18,4);
+BEGIN
+    WHILE (I <= N) DO
+    BEGIN
+        H = MOD(I * 2654435761, 4294967296);
+        PRECO = 5 + MOD(H / 7, 50000) / 100.00;
+        INSERT INTO PRODUTOS (CODIGO, CODBARRAS, DESCRICAO, COD_FABLICANTE, MARCA, APLICACAO, UNIDADES, LOCALIZACAO,
+                              ESTOQUE, CUSTO, PRECO, PRECOB, PRECOC, PRECO_PRAZO, STATUS)
+        VALUES (:I, '2' || LPAD(:H, 12, '0'),
+                'PECA' || MOD(:H / 11, 97) || ' MODELO' || MOD(:H / 13, 1000) || ' LINHA' || (1000 + MOD(:H / 17, 9000)),
+                'REF-' || :H, 'MARCA ' || MOD(:H / 19, 40), 'APLIC ' || MOD(:H / 23, 30), 'PC',
+                'A-' || LPAD(MOD(:H / 29, 100), 2, '0'), MOD(:H / 31, 120), ROUND(:PRECO * 0.6, 2), :PRECO,
+                ROUND(:PRECO * 1.1, 2), ROUND(:PRECO * 1.2, 2), ROUND(:PRECO * 1.05, 2),
+                IIF(MOD(:I, 100) = 0, 'INATIVO', 'ATIVO'));
+        I = I + 1;
+    END
+END)")
+        .arg(n);
+}
+
+void buildDatabase(const QString& path, int n) {
+    QElapsedTimer t;
+    t.start();
+    ConnectOptions o;
+    o.database = path;
+    Connection::createDatabase(o);
+    setForcedWrites(path, false);
+    Connection c(o);
+    orvia::db::schema::upgrade(c);
+    for (const char* ix : kIndices) c.executeRaw(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(ix)));
+    c.executeRaw(geradorProdutos(n));  // the register's trigger writes the words of every description
+    for (const char* ix : kIndices) c.executeRaw(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(ix)));
+    const RecordSet indices = c.query(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) AS NOME FROM RDB$INDICES "
+                                                     "WHERE RDB$RELATION_NAME IN ('PRODUTOS', 'PRODUTOS_PALAVRAS')"));
+    for (int i = 0; i < indices.recordCount(); ++i)
+        c.executeRaw(QStringLiteral("SET STATISTICS INDEX ") + indices.value(i, 0).toString());
+    c.close();
+    std::printf("%d products in %.1f s\n", n, t.elapsed() / 1000.0);
+    std::fflush(stdout);
+}
+
+enum Tipo { Codigo, Barras, Referencia, Descricao, Palavra, kTipos };
+const char* const kNomes[] = {"code", "barcode", "reference", "description", "word"};
+
+const char* const kColunas =
+    "CODIGO, CODBARRAS, DESCRICAO, COD_FABLICANTE, MARCA, APLICACAO, GRUPO, SUB_GRUP, UNIDADES, LOCALIZACAO, "
+    "LOCALIZACAO2, ESTOQUE, CUSTO, MARGELUCRO, PRECO, PRECOB, PRECOC, PRECOD, PRECO_PRAZO, PRECO_PROMOCAO, "
+    "PRECO_ATACADO, QUANT_ATACADO, TIPO_DESCONTO, VALOR_DESCONTO, CNPJ, CEST, INF_ADICIONAL, INF_ADICIONAL2";
+
+// The plain query that gives the same first page, the baseline of each key (the word search has none).
+std::string consultaPura(Tipo t) {
+    const std::string base = std::string("SELECT FIRST 50 ") + kColunas + " FROM PRODUTOS WHERE STATUS = 'ATIVO' AND ";
+    switch (t) {
+    case Codigo: return base + "CODIGO = ?";
+    case Barras: return base + "CODBARRAS = ?";
+    case Referencia:
+        return base + "COD_FABLICANTE STARTING WITH ? PLAN SORT (PRODUTOS INDEX (IX_PRODUTOS_COD_FABLICANTE)) "
+                      "ORDER BY DESCRICAO";
+    default: return base + "DESCRICAO STARTING WITH ? ORDER BY DESCRICAO";
+    }
+}
+
+struct Chave {
+    ParametrosPesquisa p;  // what the screen sends
+    QString bare;          // what the plain query binds
+    int linhas = 0;        // rows of the first page, checked on both sides
+};
+
+struct Cadastro {
+    std::string nome;
+    int produtos = 0;
+    ConnectOptions options;
+    std::unique_ptr<Connection> conexao;
+    std::unique_ptr<PesquisaProdutos> pesquisa;
+    std::unique_ptr<BareConnection> bare;
+    std::unique_ptr<BareStatement> pura[kTipos];
+    std::vector<Chave> chaves[kTipos];
+};
+
+const int kChaves = 300;
+
+int lerPura(Cadastro& c, Tipo t, const Chave& k) {
+    BareStatement& s = *c.pura[t];
+    if (t == Codigo)
+        s.setInt(0, k.bare.toInt());
+    else
+        s.setText(0, k.bare.toUtf8());
+    ITransaction* tra = c.bare->beginReadOnly();
+    IResultSet* rs = s.open(tra);
+    int n = 0;
+    while (s.fetch(rs)) ++n;
+    rs->close(c.bare->st());
+    tra->commit(c.bare->st());
+    return n;
+}
+
+void abrir(Cadastro& c) {
+    c.conexao = std::make_unique<Connection>(c.options);
+    c.conexao->open();
+    c.pesquisa = std::make_unique<PesquisaProdutos>(*c.conexao);
+    c.bare = std::make_unique<BareConnection>(c.options);
+    for (int t = 0; t < kTipos; ++t)
+        if (t != Palavra) {
+            c.pura[t] = std::make_unique<BareStatement>(*c.bare, consultaPura(static_cast<Tipo>(t)).c_str());
+            c.pura[t]->textInputsAsVarying();
+        }
+    orvia::db::Statement produto(*c.conexao, QStringLiteral("SELECT CODIGO, CODBARRAS, COD_FABLICANTE, DESCRICAO FROM "
+                                                            "PRODUTOS WHERE CODIGO = :C AND STATUS = 'ATIVO'"));
+    std::mt19937 sorteio(20240611);
+    std::uniform_int_distribution<int> qualquer(1, c.produtos);
+    const auto p = [](const QString& param, const char* modo) { return ParametrosPesquisa{param, modo, {}}; };
+    while (static_cast<int>(c.chaves[Codigo].size()) < kChaves) {
+        const RecordSet r = produto.query({{QStringLiteral("C"), qualquer(sorteio)}});
+        if (r.recordCount() != 1) continue;  // an inactive product
+        const QString codigo = r.value(0, 0).toString(), barras = r.value(0, 1).toString().trimmed();
+        const QString ref = r.value(0, 2).toString().chopped(2);
+        const QString desc = r.value(0, 3).toString();
+        const QString modelo = desc.section(u' ', 0, 1);   // "PECA12 MODELO345"
+        const QString linha = desc.section(u' ', 2, 2);    // "LINHA4567"
+        c.chaves[Codigo].push_back({p(codigo, "01"), codigo});
+        c.chaves[Barras].push_back({p(barras, "01"), barras});
+        c.chaves[Referencia].push_back({p(ref + u'%', "02"), ref});
+        c.chaves[Descricao].push_back({p(modelo + u'%', "03"), modelo});
+        c.chaves[Palavra].push_back({orvia::products::parametros(orvia::products::Chave::Descricao, linha, {}, true), {}});
+    }
+    // Both sides must give the same first page before anything is timed.
+    for (int t = 0; t < kTipos; ++t)
+        for (Chave& k : c.chaves[t]) {
+            k.linhas = c.pesquisa->pesquisar(k.p);
+            if (k.linhas == 0) throw DbError(QStringLiteral("%1: nada encontrado").arg(k.p.param));
+            if (t != Palavra && lerPura(c, static_cast<Tipo>(t), k) != k.linhas)
+                throw DbError(QStringLiteral("%1: a consulta pura deu outro número de linhas").arg(k.p.param));
+        }
+}
+
+void registrar(Cadastro* c) {
+    for (int t = 0; t < kTipos; ++t) {
+        benchmark::RegisterBenchmark((c->nome + "/layer/" + kNomes[t]).c_str(), [c, t](benchmark::State& state) {
+            try {
+                size_t i = 0;
+                for (auto _ : state) {
+                    const Chave& k = c->chaves[t][i++ % c->chaves[t].size()];
+                    if (c->pesquisa->pesquisar(k.p) != k.linhas) {
+                        state.SkipWithError("wrong row count");
+                        break;
+                    }
+                }
+            } catch (const DbError& e) {
+                state.SkipWithError(e.what());
+            }
+        })->Unit(benchmark::kMicrosecond)->UseRealTime();
+        if (t == Palavra) continue;
+        benchmark::RegisterBenchmark((c->nome + "/bare/" + kNomes[t]).c_str(), [c, t](benchmark::State& state) {
+            try {
+                size_t i = 0;
+                for (auto _ : state) {
+                    const Chave& k = c->chaves[t][i++ % c->chaves[t].size()];
+                    if (lerPura(*c, static_cast<Tipo>(t), k) != k.linhas) {
+                        state.SkipWithError("wrong row count");
+                        break;
+                    }
+                }
+            } catch (const FbException& e) {
+                state.SkipWithError(fbMessage(e).c_str());
+            }
+        })->Unit(benchmark::kMicrosecond)->UseRealTime();
+    }
+}
+
+using orvia::bench::RatioReporter;
+
+void linha(const char* nome, const char* a, const char* b, RatioReporter::Times x, RatioReporter::Times y, double alvo) {
+    if (x.real <= 0 || y.real < 0 || x.cpu <= 0) return;
+    const double r = y.real / x.real;
+    std::printf("%-26s %-12s %10.1f %-12s %10.1f %7.2fx %6.1fx %7.2fx%s\n", nome, a, x.real, b, y.real, r, alvo,
+                y.cpu / x.cpu, r > alvo ? "  above target" : "");
+}
+
+void imprimir(const RatioReporter& rep, const Cadastro& pequeno, const Cadastro& grande) {
+    std::printf("\n%-26s %-12s %10s %-12s %10s %8s %7s %8s\n", "ratio", "", "us", "", "us", "real", "target", "cpu");
+    for (int t = 0; t < kTipos; ++t) {
+        if (t == Palavra) continue;
+        linha((std::string("layer/bare ") + kNomes[t]).c_str(), "bare 1M", "layer 1M",
+              rep.timesOf(grande.nome + "/bare/" + kNomes[t]), rep.timesOf(grande.nome + "/layer/" + kNomes[t]), 1.5);
+    }
+    for (int t = 0; t < kTipos; ++t)
+        linha((std::string("growth ") + kNomes[t]).c_str(), "layer 10k", "layer 1M",
+              rep.timesOf(pequeno.nome + "/layer/" + kNomes[t]), rep.timesOf(grande.nome + "/layer/" + kNomes[t]), 2.0);
+    linha("word/description prefix", "prefix 1M", "word 1M", rep.timesOf(grande.nome + "/layer/description"),
+          rep.timesOf(grande.nome + "/layer/word"), 10.0);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    orvia::bench::initializeWithDefaults(argc, argv, args);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    QTemporaryDir embeddedDir;
+    QTemporaryDir serverDir;
+    if (!embeddedDir.isValid() || !serverDir.isValid()) {
+        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(embeddedDir.errorString()));
+        return 1;
+    }
+    const QString password = qEnvironmentVariable("ORVIA_FB_PASSWORD");
+    const bool server = !password.isEmpty();
+    if (!server) std::fprintf(stderr, "ORVIA_FB_PASSWORD is not set: the searches run embedded\n");
+
+    const int tamanhos[] = {10000, 1000000};
+    Cadastro cadastros[2];
+    try {
+        for (int i = 0; i < 2; ++i) {
+            Cadastro& c = cadastros[i];
+            c.produtos = tamanhos[i];
+            c.nome = std::string(server ? "server/" : "embedded/") + std::to_string(tamanhos[i]);
+            const QString arquivo = embeddedDir.filePath(QStringLiteral("produtos%1.fdb").arg(tamanhos[i]));
+            buildDatabase(arquivo, tamanhos[i]);
+            c.options.database = arquivo;
+            if (server) {
+                const QString copia = serverDir.filePath(QFileInfo(arquivo).fileName());
+                if (!QFile::copy(arquivo, copia)) throw DbError(QStringLiteral("cópia para o servidor falhou"));
+                QFile::remove(arquivo);
+                giveToServerAccount(copia);
+                c.options.database = QStringLiteral("localhost:") + copia;
+                c.options.password = password;
+            }
+            abrir(c);
+            std::printf("%s: %d keys of each kind checked\n", c.nome.c_str(), kChaves);
+            std::fflush(stdout);
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "preparing the registers: %s\n", e.what());
+        return 1;
+    } catch (const FbException& e) {
+        std::fprintf(stderr, "preparing the registers: %s\n", fbMessage(e).c_str());
+        return 1;
+    }
+    for (Cadastro& c : cadastros) registrar(&c);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    imprimir(reporter, cadastros[0], cadastros[1]);
+    for (Cadastro& c : cadastros) {
+        for (auto& s : c.pura) s.reset();
+        c.bare.reset();
+        c.pesquisa.reset();
+        c.conexao.reset();
+    }
+    return 0;
+}
