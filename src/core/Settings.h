@@ -84,6 +84,11 @@ inline constexpr Key kCorTela{kChaveIni, true, "HABILITA", "COR_TELA", "16760445
 inline constexpr Key kCodigoDescontoFixo{kChaveIni, false, "LIBERACAO", "CODIGO_DESCONTO_FIXO", "*"};
 inline constexpr Key kCodigoValorFinal{kChaveIni, false, "LIBERACAO", "CODIGO_VALOR_FINAL", "#"};
 
+// The central photo server of the products (its database server host, "host" or "host/port", and the database
+// path there); CFT.Ini only carries them while the connection opens.
+inline constexpr Key kFotoServidor{kChaveIni, false, "FOTOS", "SERVIDOR", ""};
+inline constexpr Key kFotoBanco{kChaveIni, false, "FOTOS", "BANCO", ""};
+
 // IPX.Ini: the whole Database value of the order-sending connection.
 inline constexpr Key kIpxIp{kIpxIni, false, "HABILITA", "IP", "0"};
 

@@ -2,9 +2,12 @@
 
 #include "core/IniFile.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "db/Alcance.h"
 #include "db/DatabaseSecret.h"
 #include "db/DbError.h"
+
+#include <QFile>
 
 namespace orvia::db {
 
@@ -59,6 +62,20 @@ ConexaoFilial::Resultado ConexaoFilial::conectar(const LojaRede& loja) {
         return Resultado::ForaDoAr;
     }
     return abrir(database(loja.ip, loja.diretorio), loja.diretorio.trimmed());
+}
+
+ConexaoFilial::Resultado ConexaoFilial::conectarFotos() {
+    mensagem_.clear();
+    const QString servidor = settings::readOrCreate(settings::kFotoServidor).trimmed();
+    const QString banco = settings::readOrCreate(settings::kFotoBanco).trimmed();
+    if (banco.isEmpty() || (!servidor.isEmpty() && !servidorAlcancavel(servidor, g_limite))) {
+        mensagem_ = QStringLiteral("Servidor Indisponivel!");
+        return Resultado::ForaDoAr;
+    }
+    const Resultado r = abrir(database(servidor, banco), banco);
+    // The photo parameters are not left on disk.
+    QFile::remove(paths::workFile(arquivo_));
+    return r;
 }
 
 ConexaoFilial::Resultado ConexaoFilial::conectarBanco(const QString& database) {

@@ -30,6 +30,9 @@ public:
 
     // Closes any previous connection, then tests the server, writes the section and opens the connection.
     Resultado conectar(const LojaRede& loja);
+    // The photo server named in the settings (CHAVE.Ini, FOTOS); its parameters file is removed once the
+    // connection is open. Unreachable or not configured: "Servidor Indisponivel!".
+    Resultado conectarFotos();
     // Same, with a whole database value and no store row (the order-sending connection).
     Resultado conectarBanco(const QString& database);
 

@@ -810,7 +810,7 @@ bool Connection::isOpen() const { return d->attachment != nullptr; }
 void Connection::ensureOpen() { d->open(); }
 bool Connection::inTransaction() const { return d->explicitTransaction != nullptr; }
 
-void Connection::createDatabase(const ConnectOptions& options, int pageSize) {
+void Connection::createDatabase(const ConnectOptions& options, int pageSize, bool forcedWrites) {
     Status st;
     IProvider* provider = master()->getDispatcher();
     IAttachment* att = nullptr;
@@ -820,6 +820,7 @@ void Connection::createDatabase(const ConnectOptions& options, int pageSize) {
         dpb.addInt(isc_dpb_page_size, pageSize);
         dpb.addInt(isc_dpb_sql_dialect, 3);
         dpb.addString(isc_dpb_set_db_charset, "UTF8");
+        if (!forcedWrites) dpb.addInt(isc_dpb_force_write, 0);
         att = provider->createDatabase(&st, options.database.toUtf8().constData(), dpb.length(), dpb.data());
         tra = att->startTransaction(&st, 0, nullptr);
         att->execute(&st, tra, 0, "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE_CI_AI", kDialect, nullptr,

@@ -56,7 +56,8 @@ public:
     void ensureOpen();
 
     // Creates an empty store database: dialect 3, UTF8 with case- and accent-insensitive collation.
-    static void createDatabase(const ConnectOptions& options, int pageSize = 8192);
+    // `forcedWrites` false makes commits skip the wait for the disk: for throw-away databases (tests) only.
+    static void createDatabase(const ConnectOptions& options, int pageSize = 8192, bool forcedWrites = true);
     // Drops the database the options name (tests and the demo builder).
     static void dropDatabase(const ConnectOptions& options);
 

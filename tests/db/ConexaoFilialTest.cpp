@@ -1,6 +1,7 @@
 // The branch connection: another store's database opened beside the main one, through the local server.
 #include "core/IniFile.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "db/Alcance.h"
 #include "db/ConexaoFilial.h"
 #include "db/DataModule.h"
@@ -111,4 +112,20 @@ TEST_F(ConexaoFilialTest, OfflineServerAndWrongPathLeaveTheMainConnectionAlone) 
     EXPECT_TRUE(dm.conexao().isOpen());
     EXPECT_NO_THROW(dm.conexao().queryRow(QStringLiteral("select 1 as X from RDB$DATABASE")));
     EXPECT_EQ(ConexaoFilial::mensagemFalha(), QStringLiteral("Erro na conexão!Verifique se o Servidor esta disponivel!!!"));
+}
+
+TEST_F(ConexaoFilialTest, PhotoServerComesFromTheSettingsAndLeavesNoFileBehind) {
+    ConexaoFilial fotos(QStringLiteral("CFT.Ini"), QStringLiteral("FBConnection3"));
+    EXPECT_EQ(fotos.conectarFotos(), ConexaoFilial::Resultado::ForaDoAr);  // not configured yet
+    EXPECT_EQ(fotos.mensagem(), QStringLiteral("Servidor Indisponivel!"));
+
+    settings::write(settings::kFotoServidor, QStringLiteral("127.0.0.1"));
+    settings::write(settings::kFotoBanco, filial.databasePath());
+    ASSERT_EQ(fotos.conectarFotos(), ConexaoFilial::Resultado::Conectado) << fotos.mensagem().toStdString();
+    EXPECT_TRUE(fotos.conectado());
+    EXPECT_FALSE(QFile::exists(paths::workFile(QStringLiteral("CFT.Ini"))));
+
+    settings::write(settings::kFotoServidor, QStringLiteral("127.0.0.1/1"));
+    EXPECT_EQ(fotos.conectarFotos(), ConexaoFilial::Resultado::ForaDoAr);
+    EXPECT_EQ(fotos.mensagem(), QStringLiteral("Servidor Indisponivel!"));
 }

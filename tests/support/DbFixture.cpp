@@ -35,6 +35,7 @@ Templates& templates() {
 // Fingerprint of the scripts a template is built from, so a changed script never meets a stale template.
 QString scriptsFingerprint() {
     QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(QByteArrayLiteral("gravacao-assincrona"));  // how the template is built, not only from what
     for (const QString& kind : {QStringLiteral("schema"), QStringLiteral("demo")}) {
         for (const auto& s : db::schema::scripts(kind)) {
             QFile f(s.path);
@@ -66,7 +67,13 @@ QString buildTemplate(bool withDemo) {
         QFile::remove(building);
         db::ConnectOptions o;
         o.database = building;
-        db::schema::createStoreDatabase(o, withDemo);
+        // Test copies are thrown away: their commits need not wait for the disk.
+        db::Connection::createDatabase(o, 8192, false);
+        {
+            db::Connection c(o);
+            db::schema::upgrade(c);
+            if (withDemo) db::schema::loadDemo(c);
+        }
         QFile::rename(building, file);
     }
     lock.unlock();
