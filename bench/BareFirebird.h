@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <pwd.h>
 #include <sys/types.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 
 namespace orvia::bench {
 
@@ -254,5 +256,37 @@ inline void giveToServerAccount(const QString& path) {
     if (chown(file.constData(), pw->pw_uid, pw->pw_gid) != 0) std::perror("chown");
     if (chown(folder.constData(), pw->pw_uid, pw->pw_gid) != 0) std::perror("chown");
 }
+
+// Where a benchmark builds its databases: each is built embedded in one folder and, when the run goes through the
+// local server, moved to another one the server's account owns (the server and an embedded attachment cannot
+// share a file).
+class PastasDeBancos {
+public:
+    PastasDeBancos() : senha_(qEnvironmentVariable("ORVIA_FB_PASSWORD")) {}
+    bool validas() const { return embutido_.isValid() && servidor_.isValid(); }
+    QString erro() const { return embutido_.errorString(); }
+    bool servidor() const { return !senha_.isEmpty(); }
+    QString caminho(const QString& nome) const { return embutido_.filePath(nome); }
+
+    // The options that open a database built at `arquivo`: the file itself, or its copy on the server.
+    ConnectOptions opcoes(const QString& arquivo) {
+        ConnectOptions o;
+        o.database = arquivo;
+        if (!servidor()) return o;
+        const QString copia = servidor_.filePath(QFileInfo(arquivo).fileName());
+        QFile::remove(copia);
+        if (!QFile::copy(arquivo, copia)) throw db::DbError(QStringLiteral("cópia para o servidor falhou"));
+        QFile::remove(arquivo);
+        giveToServerAccount(copia);
+        o.database = QStringLiteral("localhost:") + copia;
+        o.password = senha_;
+        return o;
+    }
+
+private:
+    QTemporaryDir embutido_;
+    QTemporaryDir servidor_;
+    QString senha_;
+};
 
 }  // namespace orvia::bench

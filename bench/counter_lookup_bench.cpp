@@ -190,14 +190,12 @@ int main(int argc, char** argv) {
     orvia::bench::initializeWithDefaults(argc, argv, args);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    QTemporaryDir embeddedDir;
-    QTemporaryDir serverDir;
-    if (!embeddedDir.isValid() || !serverDir.isValid()) {
-        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(embeddedDir.errorString()));
+    orvia::bench::PastasDeBancos pastas;
+    if (!pastas.validas()) {
+        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(pastas.erro()));
         return 1;
     }
-    const QString password = qEnvironmentVariable("ORVIA_FB_PASSWORD");
-    const bool server = !password.isEmpty();
+    const bool server = pastas.servidor();
     if (!server) std::fprintf(stderr, "ORVIA_FB_PASSWORD is not set: the look-ups run embedded\n");
 
     const int tamanhos[] = {10000, 1000000};
@@ -207,18 +205,9 @@ int main(int argc, char** argv) {
             Cadastro& c = cadastros[i];
             c.produtos = tamanhos[i];
             c.nome = std::string(server ? "server/" : "embedded/") + std::to_string(tamanhos[i]);
-            const QString arquivo = embeddedDir.filePath(QStringLiteral("produtos%1.fdb").arg(tamanhos[i]));
+            const QString arquivo = pastas.caminho(QStringLiteral("produtos%1.fdb").arg(tamanhos[i]));
             buildDatabase(arquivo, tamanhos[i]);
-            c.options.database = arquivo;
-            if (server) {
-                // The server and an embedded attachment cannot share a file: the server gets a copy of its own.
-                const QString copia = serverDir.filePath(QFileInfo(arquivo).fileName());
-                if (!QFile::copy(arquivo, copia)) throw DbError(QStringLiteral("cópia para o servidor falhou"));
-                QFile::remove(arquivo);
-                giveToServerAccount(copia);
-                c.options.database = QStringLiteral("localhost:") + copia;
-                c.options.password = password;
-            }
+            c.options = pastas.opcoes(arquivo);
             abrir(c);
             std::printf("%s: %d keys of each kind checked\n", c.nome.c_str(), kChaves);
             std::fflush(stdout);
