@@ -65,7 +65,8 @@ END^
 -- manufacturer's reference; the first that finds a product wins, and among products sharing a
 -- reference the one registered first (lowest CODIGO). At most one row.
 -- KIT counts the product's components, so the counter asks for a kit's composition only when
--- there is one.
+-- there is one; RESERVADO is the stock pending orders hold (V_PRODUTO_RESERVADO), so the stock
+-- warning needs no second round trip.
 CREATE OR ALTER PROCEDURE PROC_ESTOQUE_PDV6_A2B (PARAM VARCHAR(100))
 RETURNS (
     CODIGO TYPE OF COLUMN PRODUTOS.CODIGO,
@@ -83,7 +84,8 @@ RETURNS (
     FAR_COD_MEDIC TYPE OF COLUMN PRODUTOS.FAR_COD_MEDIC,
     QUANT_ATACADO TYPE OF COLUMN PRODUTOS.QUANT_ATACADO,
     ARTIGO TYPE OF COLUMN PRODUTOS.ARTIGO,
-    KIT INTEGER)
+    KIT INTEGER,
+    RESERVADO NUMERIC(18,4))
 AS
     DECLARE CHAVE VARCHAR(100);
     DECLARE ACHADO CHAR(13);
@@ -122,6 +124,7 @@ BEGIN
     INTO CODIGO, CODBARRAS, DESCRICAO, PRECO, PRECO_PRAZO, PRECO_ATACADO, CUSTO, ESTOQUE, UNIDADES, COD_FABLICANTE,
          LOCALIZACAO, LOCALIZACAO2, FAR_COD_MEDIC, QUANT_ATACADO, ARTIGO;
     SELECT COUNT(*) FROM COMPOSICAO WHERE CP_CODIGO_PRO = :CODBARRAS INTO :KIT;
+    SELECT COALESCE(SUM(QUANTIDADE), 0) FROM PRODUTO_RESERVA WHERE CODBARRAS = :CODBARRAS INTO :RESERVADO;
     SUSPEND;
 END^
 

@@ -36,6 +36,7 @@ struct Produto {
     QString artigo;
     db::Value preco, precoPrazo, precoAtacado, custo, estoque, quantAtacado;  // null when the column is null
     int componentesKit = 0;  // components when the product is a kit (0 for an ordinary product)
+    std::optional<double> reservado;  // stock pending orders hold, when the look-up reports it
 };
 
 // Messages of the quantity rules.

@@ -660,6 +660,7 @@ bool TFormBalcao_Orca::consultarProduto(const QString& codigo, Produto& p) {
     p.estoque = r.value(QStringLiteral("ESTOQUE"));
     p.quantAtacado = r.value(QStringLiteral("QUANT_ATACADO"));
     p.componentesKit = r.contains(QStringLiteral("KIT")) ? r.value(QStringLiteral("KIT")).toInt() : 0;
+    if (r.contains(QStringLiteral("RESERVADO"))) p.reservado = r.value(QStringLiteral("RESERVADO")).toDouble();
     return true;
 }
 
@@ -790,7 +791,9 @@ TFormBalcao_Orca::Entrada TFormBalcao_Orca::EntrarItem() {
     if (estado_.NIVEL_ESTOQUE == QLatin1String("1") && !restaurando_) {
         double disponivel = 0;
         try {
-            disponivel = (p.estoque.isNull() ? 0.0 : p.estoque.toDouble()) - reservado(codigo);
+            // The look-up already reports the reserved stock of the product found (whatever code was typed).
+            const double reserva = p.reservado ? *p.reservado : reservado(p.codBarras.isEmpty() ? codigo : p.codBarras);
+            disponivel = (p.estoque.isNull() ? 0.0 : p.estoque.toDouble()) - reserva;
         } catch (const db::DbError& e) {
             ui::messages().error(this, e.message());
             return Entrada::Erro;

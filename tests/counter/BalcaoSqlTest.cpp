@@ -126,8 +126,10 @@ TEST_F(BalcaoSql, LookUpRowHasTheCounterColumnsAndKeepsNulls) {
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(nomes(rs), QStringList({"CODIGO", "CODBARRAS", "DESCRICAO", "PRECO", "PRECO_PRAZO", "PRECO_ATACADO",
                                       "CUSTO", "ESTOQUE", "UNIDADES", "COD_FABLICANTE", "LOCALIZACAO",
-                                      "LOCALIZACAO2", "FAR_COD_MEDIC", "QUANT_ATACADO", "ARTIGO", "KIT"}));
+                                      "LOCALIZACAO2", "FAR_COD_MEDIC", "QUANT_ATACADO", "ARTIGO", "KIT",
+                                      "RESERVADO"}));
     EXPECT_EQ(rs.value(0, QStringLiteral("CODBARRAS")).toString(), QStringLiteral("7898954000121"));
+    EXPECT_EQ(rs.value(0, QStringLiteral("RESERVADO")).toString(), QStringLiteral("12.5000"));  // a workshop's order
     EXPECT_EQ(rs.value(0, QStringLiteral("PRECO")).toString(), QStringLiteral("41.6500"));
     EXPECT_EQ(rs.value(0, QStringLiteral("PRECO_PRAZO")).toString(), QStringLiteral("43.7300"));
     EXPECT_EQ(rs.value(0, QStringLiteral("PRECO_ATACADO")).toString(), QStringLiteral("37.4900"));
