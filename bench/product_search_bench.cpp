@@ -5,6 +5,11 @@
 // (target 1.5x), growth large/small per key (target 2x), and the word search against the description prefix on
 // the large register (target 10x). Reported, never checked. Through the local server when ORVIA_FB_PASSWORD is
 // set, embedded otherwise.
+//
+// The description prefixes and the words are drawn so that each search fills its first page on both registers:
+// a search that finds 1 row on the small register and 10 on the large one measures the rows, not the growth.
+// A common word (about 1,000 products on the large register, 10 on the small one) is reported apart, without a
+// target: its matches are sorted before the first page shows.
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "products/PesquisaRapida.h"
@@ -19,6 +24,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -46,8 +52,10 @@ const char* const kIndices[] = {"IX_PRODUTOS_DESCRICAO",        "IX_PRODUTOS_COD
                                 "IX_PRODUTOS_PALAVRAS_CODBARRAS"};
 
 // Products drawn from the row number through a multiplicative hash (a bijection on 32 bits), so no index fills in
-// row order. A description is a part, a model and a product line: "PECA12 MODELO345 LINHA4567"; the line is the
-// word the inside-the-description search looks for (9,000 of them, about 110 products each on the large register).
+// row order. A description is a part, a model and a product line: "PECA12 MODELO345 LINHA4567". The part begins
+// the prefix searches (97 of them, about 100 products each on the small register). The inside-the-description
+// search looks for a line (9,000 of them, about 110 products each on the large register; on the small one a
+// line of 100, "LINHA45", begins about 110) and, as the common word, for a model (1,000 of them).
 QString geradorProdutos(int n) {
     return QStringLiteral(R"(EXECUTE BLOCK AS
     DECLARE I INTEGER = 1;
@@ -94,8 +102,8 @@ void buildDatabase(const QString& path, int n) {
     std::fflush(stdout);
 }
 
-enum Tipo { Codigo, Barras, Referencia, Descricao, Palavra, kTipos };
-const char* const kNomes[] = {"code", "barcode", "reference", "description", "word"};
+enum Tipo { Codigo, Barras, Referencia, Descricao, Palavra, PalavraComum, kTipos };
+const char* const kNomes[] = {"code", "barcode", "reference", "description", "word", "common word"};
 
 const char* const kColunas =
     "CODIGO, CODBARRAS, DESCRICAO, COD_FABLICANTE, MARCA, APLICACAO, GRUPO, SUB_GRUP, UNIDADES, LOCALIZACAO, "
@@ -155,7 +163,7 @@ void abrir(Cadastro& c) {
     c.pesquisa = std::make_unique<PesquisaProdutos>(*c.conexao);
     c.bare = std::make_unique<BareConnection>(c.options);
     for (int t = 0; t < kTipos; ++t)
-        if (t != Palavra) {
+        if (t < Palavra) {
             c.pura[t] = std::make_unique<BareStatement>(*c.bare, consultaPura(static_cast<Tipo>(t)).c_str());
             c.pura[t]->textInputsAsVarying();
         }
@@ -170,20 +178,28 @@ void abrir(Cadastro& c) {
         const QString codigo = r.value(0, 0).toString(), barras = r.value(0, 1).toString().trimmed();
         const QString ref = r.value(0, 2).toString().chopped(2);
         const QString desc = r.value(0, 3).toString();
-        const QString modelo = desc.section(u' ', 0, 1);   // "PECA12 MODELO345"
-        const QString linha = desc.section(u' ', 2, 2);    // "LINHA4567"
+        const QString peca = desc.section(u' ', 0, 0);    // "PECA12"
+        QString modelo = desc.section(u' ', 1, 1);        // "MODELO345"
+        // "MODELO3" would begin 111 models: the common word is a single model.
+        if (modelo.size() < 9) modelo = QStringLiteral("MODELO%1").arg(100 + modelo.mid(6).toInt() * 9);
+        QString linha = desc.section(u' ', 2, 2);         // "LINHA4567"
+        if (c.produtos < 1000000) linha.chop(2);
+        const auto palavra = [](const QString& w) {
+            return orvia::products::parametros(orvia::products::Chave::Descricao, w, {}, true);
+        };
         c.chaves[Codigo].push_back({p(codigo, "01"), codigo});
         c.chaves[Barras].push_back({p(barras, "01"), barras});
         c.chaves[Referencia].push_back({p(ref + u'%', "02"), ref});
-        c.chaves[Descricao].push_back({p(modelo + u'%', "03"), modelo});
-        c.chaves[Palavra].push_back({orvia::products::parametros(orvia::products::Chave::Descricao, linha, {}, true), {}});
+        c.chaves[Descricao].push_back({p(peca + u'%', "03"), peca});
+        c.chaves[Palavra].push_back({palavra(linha), {}});
+        c.chaves[PalavraComum].push_back({palavra(modelo), {}});
     }
     // Both sides must give the same first page before anything is timed.
     for (int t = 0; t < kTipos; ++t)
         for (Chave& k : c.chaves[t]) {
             k.linhas = c.pesquisa->pesquisar(k.p);
             if (k.linhas == 0) throw DbError(QStringLiteral("%1: nada encontrado").arg(k.p.param));
-            if (t != Palavra && lerPura(c, static_cast<Tipo>(t), k) != k.linhas)
+            if (t < Palavra && lerPura(c, static_cast<Tipo>(t), k) != k.linhas)
                 throw DbError(QStringLiteral("%1: a consulta pura deu outro número de linhas").arg(k.p.param));
         }
 }
@@ -204,7 +220,7 @@ void registrar(Cadastro* c) {
                 state.SkipWithError(e.what());
             }
         })->Unit(benchmark::kMicrosecond)->UseRealTime();
-        if (t == Palavra) continue;
+        if (t >= Palavra) continue;
         benchmark::RegisterBenchmark((c->nome + "/bare/" + kNomes[t]).c_str(), [c, t](benchmark::State& state) {
             try {
                 size_t i = 0;
@@ -234,15 +250,19 @@ void linha(const char* nome, const char* a, const char* b, RatioReporter::Times 
 void imprimir(const RatioReporter& rep, const Cadastro& pequeno, const Cadastro& grande) {
     std::printf("\n%-26s %-12s %10s %-12s %10s %8s %7s %8s\n", "ratio", "", "us", "", "us", "real", "target", "cpu");
     for (int t = 0; t < kTipos; ++t) {
-        if (t == Palavra) continue;
+        if (t >= Palavra) continue;
         linha((std::string("layer/bare ") + kNomes[t]).c_str(), "bare 1M", "layer 1M",
               rep.timesOf(grande.nome + "/bare/" + kNomes[t]), rep.timesOf(grande.nome + "/layer/" + kNomes[t]), 1.5);
     }
-    for (int t = 0; t < kTipos; ++t)
+    for (int t = 0; t <= Palavra; ++t)
         linha((std::string("growth ") + kNomes[t]).c_str(), "layer 10k", "layer 1M",
               rep.timesOf(pequeno.nome + "/layer/" + kNomes[t]), rep.timesOf(grande.nome + "/layer/" + kNomes[t]), 2.0);
     linha("word/description prefix", "prefix 1M", "word 1M", rep.timesOf(grande.nome + "/layer/description"),
           rep.timesOf(grande.nome + "/layer/word"), 10.0);
+    const RatioReporter::Times comum = rep.timesOf(grande.nome + "/layer/common word");
+    if (comum.real > 0)
+        std::printf("\ncommon word on 1M (about 1,000 matches, no target): %.1f us, %.2fx the description prefix\n",
+                    comum.real, comum.real / std::max(1.0, rep.timesOf(grande.nome + "/layer/description").real));
     std::fflush(stdout);
 }
 

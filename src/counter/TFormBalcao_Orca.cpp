@@ -293,6 +293,10 @@ void TFormBalcao_Orca::montarTela() {
         tabelas->addWidget(botoesTabela_[i]);
     }
     checks_[0]->setChecked(true);
+    checkSerie_ = new QCheckBox(QStringLiteral("Série Garantia"), this);
+    checkSerie_->setObjectName(QStringLiteral("CheckSerieGarantia"));
+    checkSerie_->setFocusPolicy(Qt::NoFocus);
+    tabelas->addWidget(checkSerie_);
     item->addLayout(tabelas, 1, 7);
 
     // The list.
@@ -412,7 +416,7 @@ void TFormBalcao_Orca::montarTela() {
         if (aberturas().calculadoraTotal) aberturas().calculadoraTotal(this);
         else TForm_CalculoDesconto::abrir(*this, false);
     });
-    auto* spSerie = new QPushButton(QStringLiteral("Série Garantia"), this);
+    auto* spSerie = new QPushButton(QStringLiteral("Nº de Série"), this);
     spSerie->setObjectName(QStringLiteral("SpSerie"));
     spSerie->setToolTip(kDicaSerie);
     connect(spSerie, &QPushButton::clicked, this, [this] { LancarSerie(*this); });

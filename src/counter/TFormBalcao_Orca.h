@@ -216,6 +216,8 @@ public:
     QFrame* PainelValor() const { return painelValor_; }
     QLineEdit* EditValor() const { return editValor_; }
     QCheckBox* CheckTabela(counter::Tabela t) const;
+    // Ticked, the house salesperson's orders ask for serial numbers too.
+    QCheckBox* CheckSerieGarantia() const { return checkSerie_; }
     QPushButton* BotaoTabela(counter::Tabela t) const;
 
 protected:
@@ -259,6 +261,7 @@ private:
     QTableView* grade_;
     QPushButton *spF1_, *spF2_, *spSair_;
     QCheckBox* checks_[3];
+    QCheckBox* checkSerie_ = nullptr;
     QPushButton* botoesTabela_[3];
     QFrame* panel4_;
     QPlainTextEdit* panel4Texto_;

@@ -17,6 +17,7 @@
 #include "ui/Session.h"
 #include "ui/TForm_Usuariopdv2.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QGridLayout>
@@ -394,8 +395,8 @@ bool TFormBalcao_Orca::Pedido() {
         ui::messages().info(this, kMsgSemCpf);
         return false;
     }
-    // Items sold with a warranty carry their serial numbers; the house account may skip them.
-    if (aberturas().serieGarantia && eUsuario_->text().trimmed() != vendedorCasa()) {
+    // Items sold with a warranty carry their serial numbers; the house account skips them unless the option asks.
+    if (aberturas().serieGarantia && (eUsuario_->text().trimmed() != vendedorCasa() || checkSerie_->isChecked())) {
         for (int r = 0; r < lista_.recordCount(); ++r) {
             if (lista_.value(r, campo::ARTIGO).toString().trimmed() != QLatin1String("1")) continue;
             if (!lista_.value(r, campo::SERIE_GNF).toString().isEmpty()) continue;

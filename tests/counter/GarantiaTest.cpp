@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -360,6 +361,25 @@ TEST_F(GarantiaTest, SerialNumbersAreAskedForArtigo1ItemsAndStoredWithThem) {
     ASSERT_EQ(itens.recordCount(), 2) << mostrados().toStdString();
     EXPECT_EQ(itens.value(0, 1).toString(), series);
     EXPECT_TRUE(itens.value(1, 1).isNull() || itens.value(1, 1).toString().isEmpty());
+}
+
+TEST_F(GarantiaTest, TheHouseSalespersonIsAskedForSerialNumbersOnlyWhenTheOptionIsTicked) {
+    for (const bool marcado : {false, true}) {
+        abrir();
+        entrar(kPastilha);
+        tela->lista().setValue(0, campo::ARTIGO, QStringLiteral("1"));
+        cliente(kJose, QStringLiteral("JOSE"), kCasa);
+        tela->CheckSerieGarantia()->setChecked(marcado);
+        dialogos.clear();
+        roboSerie = [](TForm_SerieGarantia* d) {
+            d->E_Serie()->setPlainText(QStringLiteral("SN-CASA-1"));
+            d->Confirma();
+        };
+        msgs.answers = {true};  // "Confirma o Vendedor: "
+        QTest::keyClick(tela->Edit1(), Qt::Key_F2);
+        EXPECT_EQ(dialogos.contains(TForm_SerieGarantia::nomeTela()), marcado) << mostrados().toStdString();
+        EXPECT_EQ(tela->lista().value(0, campo::SERIE_GNF).toString(), marcado ? QStringLiteral("SN-CASA-1") : QString());
+    }
 }
 
 TEST_F(GarantiaTest, SerialButtonOpensForTheCurrentArtigo1ItemUnlessTheHouseSells) {

@@ -196,6 +196,20 @@ TEST_F(PesquisaSql, PagesAddUpToTheWholeResult) {
     const QStringList codigos = coluna(p.linhas(), QStringLiteral("CODBARRAS"));
     EXPECT_EQ(codigos.size(), total);
     EXPECT_EQ(QSet<QString>(codigos.begin(), codigos.end()).size(), total);
+
+    // Through the word table: products of the same description, read across page boundaries, each once and in order.
+    for (int i = 0; i < 7; ++i)
+        con().execute(QStringLiteral("insert into PRODUTOS (CODBARRAS, DESCRICAO, UNIDADES, PRECO) values "
+                                     "(:C, 'ANEL VEDAXPTO', 'PC', 1)"),
+                      {{QStringLiteral("C"), QStringLiteral("29000000000%1").arg(i)}});
+    con().execute(QStringLiteral("insert into PRODUTOS (CODBARRAS, DESCRICAO, UNIDADES, PRECO, STATUS) values "
+                                 "('2900000000099', 'ANEL VEDAXPTO', 'PC', 1, 'INATIVO')"));
+    PesquisaProdutos w(con(), 3);
+    EXPECT_EQ(w.pesquisar(parametros(Chave::Descricao, QStringLiteral("VEDAX"), {}, true)), 3);
+    w.buscarTudo();
+    QStringList esperado;
+    for (int i = 0; i < 7; ++i) esperado << QStringLiteral("29000000000%1").arg(i);
+    EXPECT_EQ(coluna(w.linhas(), QStringLiteral("CODBARRAS")), esperado);
 }
 
 // ---- purchase status ----------------------------------------------------------------------------
