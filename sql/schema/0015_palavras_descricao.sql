@@ -17,18 +17,23 @@ BEGIN
     SELECT PALAVRA, :CODBARRAS, LEFT(:DESCRICAO, 50) FROM PALAVRAS_DO_TEXTO(:DESCRICAO);
 END^
 
--- Rewritten rather than updated in place: an update would leave every row twice as wide as the
--- page it sits on was filled for.
-DELETE FROM PRODUTOS_PALAVRAS^
-
-EXECUTE BLOCK
+-- Writes the word table again, in word order: the rows of one word then share pages, so a common
+-- word is read from a few hundred pages instead of one page per product. Run by the schema step
+-- (rewriting beats updating every row in place, which would leave each twice as wide as its page
+-- was filled for) and by the maintenance command once years of registrations have scattered the
+-- rows of each word. A product registered by another workstation while it runs may keep its words
+-- twice: harmless, the search reads each product once and the product's next change rewrites them.
+CREATE OR ALTER PROCEDURE REORGANIZA_PALAVRAS
 AS
-    DECLARE CB CHAR(13);
-    DECLARE D VARCHAR(50);
 BEGIN
-    FOR SELECT CODBARRAS, DESCRICAO FROM PRODUTOS INTO :CB, :D DO
-        EXECUTE PROCEDURE INDEXA_PALAVRAS_PRODUTO(:CB, :D);
+    DELETE FROM PRODUTOS_PALAVRAS;
+    INSERT INTO PRODUTOS_PALAVRAS (PALAVRA, CODBARRAS, DESCRICAO)
+    SELECT W.PALAVRA, P.CODBARRAS, LEFT(P.DESCRICAO, 50)
+    FROM PRODUTOS P CROSS JOIN PALAVRAS_DO_TEXTO(P.DESCRICAO) W
+    ORDER BY 1, 3, 2;
 END^
+
+EXECUTE PROCEDURE REORGANIZA_PALAVRAS^
 
 -- The quick product search: products whose STATUS is STATUSE, by the key PARAM2 names.
 --   '01' the product whose CODBARRAS is PARAM (blanks around ignored), or, when no barcode

@@ -28,6 +28,7 @@ int usage() {
                "  guardar-senha                 lê a senha do banco da entrada e a guarda no arquivo protegido\n"
                "  aprovar <banco> <id> <usuario> aprova uma solicitação de liberação (senha lida da entrada)\n"
                "  pendentes <banco>             lista as solicitações de liberação em aberto\n"
+               "  palavras <banco>              regrava o índice de palavras das descrições, em ordem de palavra\n"
                "<banco>: caminho do arquivo (modo embutido) ou host:caminho (servidor; senha em ORVIA_FB_PASSWORD\n"
                "ou no arquivo protegido).\n",
                stderr);
@@ -176,6 +177,12 @@ int main(int argc, char** argv) {
             db::Connection c(o);
             db::schema::loadVolume(c);
             std::printf("volume gerado em %.1f s\n", t.elapsed() / 1000.0);
+        } else if (cmd == QLatin1String("palavras")) {
+            db::Connection c(o);
+            db::Transaction tr(c);
+            c.execute(QStringLiteral("EXECUTE PROCEDURE REORGANIZA_PALAVRAS"));
+            tr.commit();
+            std::printf("índice de palavras regravado em %.1f s\n", t.elapsed() / 1000.0);
         } else if (cmd == QLatin1String("aprovar")) {
             if (args.size() < 4) return usage();
             db::Connection c(o);

@@ -180,6 +180,21 @@ TEST_F(PesquisaSql, WordIndexFollowsTheRegister) {
     EXPECT_TRUE(achados(QStringLiteral("XPTOCHOQUE"), true).isEmpty());
     // The demo register was indexed by the schema step.
     EXPECT_TRUE(achados(QStringLiteral("DIANTEIRA"), true).contains(kPastilha));
+
+    // The maintenance rewrite in word order finds the same, with every row once.
+    const auto palavras = [this] {
+        return con().queryRow(QStringLiteral("select count(*) as N, count(distinct W.PALAVRA || W.CODBARRAS) as D, "
+                                             "sum(iif(W.DESCRICAO = P.DESCRICAO, 1, 0)) as IGUAIS from "
+                                             "PRODUTOS_PALAVRAS W join PRODUTOS P on P.CODBARRAS = W.CODBARRAS"));
+    };
+    const db::Row antes = palavras();
+    const QStringList pastilhas = achados(QStringLiteral("PASTILHA"), true);
+    con().execute(QStringLiteral("EXECUTE PROCEDURE REORGANIZA_PALAVRAS"));
+    const db::Row depois = palavras();
+    for (const char* c : {"N", "D", "IGUAIS"})
+        EXPECT_EQ(depois.value(QLatin1String(c)).toInt(), antes.value(QStringLiteral("N")).toInt()) << c;
+    EXPECT_EQ(achados(QStringLiteral("PASTILHA"), true), pastilhas);
+    EXPECT_FALSE(pastilhas.isEmpty());
 }
 
 TEST_F(PesquisaSql, PagesAddUpToTheWholeResult) {
