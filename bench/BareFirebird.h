@@ -289,4 +289,39 @@ private:
     QString senha_;
 };
 
+// The two product registers a benchmark compares, 10,000 and 1,000,000 products: each built by
+// `construir(arquivo, produtos)`, moved to the server when the run goes through it, and prepared by `abrir(cadastro)`.
+// `Cadastro` has `produtos`, `nome` and `options`. False, having said why, when a register could not be prepared.
+template <class Cadastro, class Construir, class Abrir>
+bool prepararCadastros(PastasDeBancos& pastas, Cadastro (&cadastros)[2], const char* oQueRoda, int chaves,
+                       Construir construir, Abrir abrir) {
+    if (!pastas.validas()) {
+        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(pastas.erro()));
+        return false;
+    }
+    const bool server = pastas.servidor();
+    if (!server) std::fprintf(stderr, "ORVIA_FB_PASSWORD is not set: the %s run embedded\n", oQueRoda);
+    const int tamanhos[] = {10000, 1000000};
+    try {
+        for (int i = 0; i < 2; ++i) {
+            Cadastro& c = cadastros[i];
+            c.produtos = tamanhos[i];
+            c.nome = std::string(server ? "server/" : "embedded/") + std::to_string(tamanhos[i]);
+            const QString arquivo = pastas.caminho(QStringLiteral("produtos%1.fdb").arg(tamanhos[i]));
+            construir(arquivo, tamanhos[i]);
+            c.options = pastas.opcoes(arquivo);
+            abrir(c);
+            std::printf("%s: %d keys of each kind checked\n", c.nome.c_str(), chaves);
+            std::fflush(stdout);
+        }
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "preparing the registers: %s\n", e.what());
+        return false;
+    } catch (const FbException& e) {
+        std::fprintf(stderr, "preparing the registers: %s\n", fbMessage(e).c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace orvia::bench

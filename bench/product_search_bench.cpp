@@ -274,34 +274,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     orvia::bench::PastasDeBancos pastas;
-    if (!pastas.validas()) {
-        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(pastas.erro()));
-        return 1;
-    }
-    const bool server = pastas.servidor();
-    if (!server) std::fprintf(stderr, "ORVIA_FB_PASSWORD is not set: the searches run embedded\n");
-
-    const int tamanhos[] = {10000, 1000000};
     Cadastro cadastros[2];
-    try {
-        for (int i = 0; i < 2; ++i) {
-            Cadastro& c = cadastros[i];
-            c.produtos = tamanhos[i];
-            c.nome = std::string(server ? "server/" : "embedded/") + std::to_string(tamanhos[i]);
-            const QString arquivo = pastas.caminho(QStringLiteral("produtos%1.fdb").arg(tamanhos[i]));
-            buildDatabase(arquivo, tamanhos[i]);
-            c.options = pastas.opcoes(arquivo);
-            abrir(c);
-            std::printf("%s: %d keys of each kind checked\n", c.nome.c_str(), kChaves);
-            std::fflush(stdout);
-        }
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "preparing the registers: %s\n", e.what());
-        return 1;
-    } catch (const FbException& e) {
-        std::fprintf(stderr, "preparing the registers: %s\n", fbMessage(e).c_str());
-        return 1;
-    }
+    if (!orvia::bench::prepararCadastros(pastas, cadastros, "searches", kChaves, buildDatabase, abrir)) return 1;
     for (Cadastro& c : cadastros) registrar(&c);
 
     RatioReporter reporter;
