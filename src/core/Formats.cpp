@@ -31,6 +31,19 @@ QString formatMoney(double value) { return formatFloat(value, 2); }
 
 QString formatQty(double value) { return formatFloat(value, 3); }
 
+QString formatDecimal(const Decimal& value, int decimals) {
+    decimals = std::clamp(decimals, 0, 18);
+    Decimal r = ArredondaDecimal(value, decimals);
+    if (r.isZero()) r = Decimal(0, decimals);
+    QString text = r.toString();
+    text.replace(u'.', u',');
+    return text;
+}
+
+QString formatMoney(const Decimal& value) { return formatDecimal(value, 2); }
+
+QString formatQty(const Decimal& value) { return formatDecimal(value, 3); }
+
 QString amountKeyText(const QString& typed) {
     QString text = typed;
     text.replace(u'.', u',');
@@ -45,6 +58,13 @@ std::optional<double> parseAmount(const QString& text) {
     const double value = QString(normalized).replace(u',', u'.').toDouble(&ok);
     if (!ok) return std::nullopt;
     return value;
+}
+
+std::optional<Decimal> parseDecimal(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^[+-]?(?:[0-9]+(?:,[0-9]*)?|,[0-9]+)$)"));
+    const QString normalized = amountKeyText(text.trimmed());
+    if (!pattern.match(normalized).hasMatch()) return std::nullopt;
+    return Decimal::parse(normalized);
 }
 
 QString formatDate(const QDate& date) {

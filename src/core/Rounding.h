@@ -15,8 +15,8 @@ double Arredonda(double valor, int casas);
 // (2.675 -> 2.67, 2.29 -> 2.29, 10.005 -> 10.00, -1.005 -> -1.00).
 double Trunca2(double x);
 
-// The same rule on an exact decimal (a price times a table factor, a quantity times a price): the digits beyond
-// the kept decimal decide, above half up, below half down, exactly half to the even kept digit.
+// The same rule, read the same way as Arredonda (tolerance included), on an exact decimal: a price times a table
+// factor, a quantity times a price. Both helpers give the same result for the same decimal.
 Decimal ArredondaDecimal(const Decimal& valor, int casas);
 // Exact product at the sum of the scales; nullopt beyond 18 digits.
 std::optional<Decimal> Multiplica(const Decimal& a, const Decimal& b);

@@ -60,6 +60,41 @@ TEST(Arredonda, FollowsTheTwoDigitRule) {
     }
 }
 
+// One table for both helpers: the exact decimal and the double a person types for it round alike.
+struct RegraCase {
+    const char* valor;
+    int casas;
+    const char* esperado;
+};
+
+const RegraCase kRegraCases[] = {
+    {"2.675", 2, "2.68"},      {"2.665", 2, "2.66"},      {"2.685", 2, "2.68"},     {"2.6651", 2, "2.67"},
+    {"2.66501", 2, "2.67"},    {"2.66502", 2, "2.67"},    {"2.6749", 2, "2.67"},    {"2.67499", 2, "2.67"},
+    {"2.665001", 2, "2.67"},   {"2.66500011", 2, "2.67"},  {"1.005", 2, "1.00"},     {"1.015", 2, "1.02"},
+    {"9.995", 2, "10.00"},     {"0.999999", 2, "1.00"},   {"-2.675", 2, "-2.68"},   {"-2.665", 2, "-2.66"},
+    {"-1.2351", 2, "-1.24"},   {"2.0005", 3, "2.000"},    {"2.0015", 3, "2.002"},   {"1.23451", 3, "1.235"},
+    {"0.1250001", 2, "0.12"},  {"0.1250002", 2, "0.13"},  {"0.1350001", 2, "0.14"}, {"2.5", 0, "2"},
+    {"2.51", 0, "3"},          {"-0.004", 2, "0.00"},     {"123456.785", 2, "123456.78"},
+};
+
+TEST(RegraDeArredondamento, OneTableForDoublesAndExactDecimals) {
+    for (const RegraCase& c : kRegraCases) {
+        SCOPED_TRACE(QStringLiteral("%1 to %2 decimals").arg(QLatin1String(c.valor)).arg(c.casas).toStdString());
+        const auto exato = orvia::Decimal::parse(QLatin1String(c.valor));
+        ASSERT_TRUE(exato);
+        EXPECT_EQ(orvia::ArredondaDecimal(*exato, c.casas).toString(), QLatin1String(c.esperado));
+        EXPECT_EQ(orvia::Arredonda(QString::fromLatin1(c.valor).toDouble(), c.casas),
+                  QString::fromLatin1(c.esperado).toDouble());
+    }
+}
+
+// The product the issue found the helpers disagreeing on: a price of 41.6667 times 0.003.
+TEST(RegraDeArredondamento, ProductOfAPriceAndAFractionRoundsAlike) {
+    const orvia::Decimal preco(416667, 4), quantidade(3, 3);
+    EXPECT_EQ(preco.multiplicado(quantidade, 2).toString(), QStringLiteral("0.12"));
+    EXPECT_EQ(orvia::Arredonda(41.6667 * 0.003, 2), 0.12);
+}
+
 TEST(Arredonda, TinyNegativeBecomesPositiveZero) {
     const double r = orvia::Arredonda(-0.004, 2);
     EXPECT_EQ(r, 0.0);
