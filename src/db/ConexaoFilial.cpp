@@ -40,7 +40,11 @@ QString ConexaoFilial::mensagemFalha() {
 QString ConexaoFilial::database(const QString& ip, const QString& diretorio) {
     const QString i = ip.trimmed();
     const QString d = diretorio.trimmed();
-    return i.isEmpty() ? d : i + u':' + d;
+    if (i.isEmpty()) return d;
+    // The client library reads "host/port:path" only; a store list written "host:port" is turned into that.
+    const EnderecoServidor e = enderecoServidor(i);
+    const QString servidor = e.portaInformada ? e.host + u'/' + QString::number(e.porta) : i;
+    return servidor + u':' + d;
 }
 
 bool ConexaoFilial::conectado() const { return conexao_ && conexao_->isOpen(); }
