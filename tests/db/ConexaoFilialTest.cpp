@@ -36,9 +36,8 @@ TEST(ConexaoFilial, DatabaseValueAndServerAddress) {
                   {"servidor:3052", "servidor/3052:/dados/LOJA2.FDB"},
                   {"::1", "::1:/dados/LOJA2.FDB"}};
     for (const auto& b : bancos)
-        EXPECT_EQ(ConexaoFilial::database(QString::fromLatin1(b.ip), QStringLiteral(" /dados/LOJA2.FDB ")),
-                  QString::fromLatin1(b.database))
-            << b.ip;
+        EXPECT_EQ(ConexaoFilial::database(QString::fromLatin1(b.ip), QStringLiteral(" /dados/LOJA2.FDB ")).toStdString(),
+                  b.database);
     struct Caso {
         const char* ip;
         const char* host;
