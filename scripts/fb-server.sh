@@ -5,6 +5,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=scripts/fb-env.sh
 . "$here/fb-env.sh"
 
+# The machine's server keeps Firebird's default lock and temporary folders, whoever starts it: a caller's own
+# (a test run points embedded access at a folder of its build) would split the server from the other users of
+# its databases and leave it unable to write its lock files.
+unset FIREBIRD_LOCK FIREBIRD_TMP
+
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -310,12 +312,18 @@ TEST(ConnectionRestart, ServerRestartIsSurvived) {
     Transaction t(busy);
     busy.execute(QStringLiteral("insert into T (ID) values (2)"));
 
+    QTemporaryDir dir;
+    const QByteArray log = dir.filePath(QStringLiteral("servidor.log")).toLocal8Bit();
     const auto run = [&](const char* what) {
-        const QByteArray command = "\"" + script + "\" " + what + " >/dev/null 2>&1";
+        const QByteArray command = "\"" + script + "\" " + what + " >>\"" + log + "\" 2>&1";
         return std::system(command.constData());
     };
-    ASSERT_EQ(run("stop"), 0);
-    ASSERT_EQ(run("start"), 0);
+    const auto output = [&] {
+        QFile f(QString::fromLocal8Bit(log));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    };
+    ASSERT_EQ(run("stop"), 0) << output();
+    ASSERT_EQ(run("start"), 0) << output();
 
     EXPECT_EQ(idle.queryRow(QStringLiteral("select count(*) as N from T")).value("N").toInt(), 1);
     try {
