@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace orvia::db {
 
@@ -84,7 +85,12 @@ ConexaoFilial::Resultado ConexaoFilial::conectarFotos() {
 
 ConexaoFilial::Resultado ConexaoFilial::conectarBanco(const QString& database) {
     mensagem_.clear();
-    return abrir(database.trimmed(), database.trimmed());
+    // A whole value written "host:port:path" gets the port form the client library reads, as the store list does.
+    static const QRegularExpression comPorta(QStringLiteral("^([^:/\\\\]+):(\\d{1,5}):(.+)$"));
+    QString valor = database.trimmed();
+    const QRegularExpressionMatch m = comPorta.match(valor);
+    if (m.hasMatch()) valor = ConexaoFilial::database(m.captured(1) + u':' + m.captured(2), m.captured(3));
+    return abrir(valor, database.trimmed());
 }
 
 ConexaoFilial::Resultado ConexaoFilial::abrir(const QString& database, const QString& diretorio) {

@@ -174,6 +174,10 @@ TEST_F(ConexaoFilialTest, OpensBesideTheMainConnectionAndWritesItsSection) {
             << ip.toStdString() << ": " << f.mensagem().toStdString();
         EXPECT_EQ(anexosDe(filial), 1);
     }
+    ConexaoFilial pedidos(QStringLiteral("SERVERX.Ini"));
+    EXPECT_EQ(pedidos.conectarBanco(QStringLiteral("127.0.0.1:3050:") + filial.databasePath()),
+              ConexaoFilial::Resultado::Conectado)
+        << pedidos.mensagem().toStdString();
 }
 
 TEST_F(ConexaoFilialTest, OfflineServerAndWrongPathLeaveTheMainConnectionAlone) {
