@@ -17,6 +17,7 @@ packages=(
   firebird3.0-server firebird3.0-server-core firebird3.0-common firebird3.0-utils firebird-dev libfbclient2
   xvfb xauth
   poppler-utils
+  qt6-translations-l10n
   libcups2-dev
 )
 

@@ -13,6 +13,8 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace orvia::app {
 
@@ -34,10 +36,27 @@ void ligarTelas() {
     };
 }
 
+bool carregarTraducoesQt() {
+    // Qt's own dialogs and buttons (file dialog, OK/Cancel) speak the store's language too.
+    static QTranslator traducoes;
+    if (!traducoes.isEmpty()) return true;
+    if (!traducoes.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    return QCoreApplication::installTranslator(&traducoes);
+}
+
+void prepararAplicacao() {
+    // The program's title is its name and version. It is not the display name: the platform would append that to
+    // every window's caption, and the captions are exactly the screens' own.
+    QApplication::setApplicationName(QStringLiteral("Orvia"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    // Set, and empty, so that nothing is appended (left unset, some platforms fall back to the name).
+    QApplication::setApplicationDisplayName(QString());
+    carregarTraducoesQt();
+}
+
 Startup iniciar() {
     ligarTelas();
-    QApplication::setApplicationName(QStringLiteral("Orvia"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvia 1.0.0.0"));
+    prepararAplicacao();
 
     Startup s;
     s.login = std::make_unique<TForm_Login>(*(s.dm = std::make_unique<TDM>()));
@@ -47,8 +66,10 @@ Startup iniciar() {
     } catch (const db::DbError& e) {
         ui::messages().error(s.login.get(), e.message());
     }
+    // A failure, or a file of a newer program that was set aside, is told; the program goes on either way.
     QString erro;
-    if (!StoreIdentity::instance().carregar(&erro) && !erro.isEmpty()) ui::messages().error(s.login.get(), erro);
+    StoreIdentity::instance().carregar(&erro);
+    if (!erro.isEmpty()) ui::messages().error(s.login.get(), erro);
     // Every page report prints the store's header.
     print::setStoreParameters(StoreIdentity::instance().parametrosRelatorio());
     return s;

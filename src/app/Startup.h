@@ -19,6 +19,10 @@ struct Startup {
 // Runs the start-up sequence. A database that cannot be reached shows the database layer's message
 // and leaves the login screen usable.
 Startup iniciar();
+// Name, version and Qt's own Brazilian Portuguese texts; iniciar() runs it first.
+void prepararAplicacao();
+// Loads Qt's Brazilian Portuguese translations (the distribution's package); false when they are not installed.
+bool carregarTraducoesQt();
 void ligarTelas();
 
 }  // namespace orvia::app

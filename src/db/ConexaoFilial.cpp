@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace orvia::db {
 
@@ -40,7 +41,11 @@ QString ConexaoFilial::mensagemFalha() {
 QString ConexaoFilial::database(const QString& ip, const QString& diretorio) {
     const QString i = ip.trimmed();
     const QString d = diretorio.trimmed();
-    return i.isEmpty() ? d : i + u':' + d;
+    if (i.isEmpty()) return d;
+    // The client library reads "host/port:path" only; a store list written "host:port" is turned into that.
+    const EnderecoServidor e = enderecoServidor(i);
+    const QString servidor = e.portaInformada ? e.host + u'/' + QString::number(e.porta) : i;
+    return servidor + u':' + d;
 }
 
 bool ConexaoFilial::conectado() const { return conexao_ && conexao_->isOpen(); }
@@ -80,7 +85,12 @@ ConexaoFilial::Resultado ConexaoFilial::conectarFotos() {
 
 ConexaoFilial::Resultado ConexaoFilial::conectarBanco(const QString& database) {
     mensagem_.clear();
-    return abrir(database.trimmed(), database.trimmed());
+    // A whole value written "host:port:path" gets the port form the client library reads, as the store list does.
+    static const QRegularExpression comPorta(QStringLiteral("^([^:/\\\\]+):(\\d{1,5}):(.+)$"));
+    QString valor = database.trimmed();
+    const QRegularExpressionMatch m = comPorta.match(valor);
+    if (m.hasMatch()) valor = ConexaoFilial::database(m.captured(1) + u':' + m.captured(2), m.captured(3));
+    return abrir(valor, database.trimmed());
 }
 
 ConexaoFilial::Resultado ConexaoFilial::abrir(const QString& database, const QString& diretorio) {

@@ -45,7 +45,8 @@ public:
     // "Erro na conexão!Verifique se o Servidor esta disponivel!!!": what the screens show after a failed open.
     static QString mensagemFalha();
 
-    // The value of `Database` for a store: "ip:path", or the path alone when there is no address.
+    // The value of `Database` for a store: "ip:path" ("host/port:path" when the address names a port, written
+    // "host/port" or "host:port"), or the path alone when there is no address.
     static QString database(const QString& ip, const QString& diretorio);
     // How long the server test waits (tests shorten or lengthen it).
     static void definirLimiteAlcance(int ms);

@@ -24,6 +24,9 @@ constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 constexpr int kStatementCacheSize = 64;
 
+const QString kLostInTransaction = QStringLiteral(
+    "A conexão com o banco de dados caiu durante a operação; nada dela foi gravado. Repita a operação.");
+
 // A status object that disposes itself; the wrapper throws FbException on any error.
 struct Status {
     IStatus* raw = master()->getStatus();
@@ -243,6 +246,9 @@ struct Connection::Impl {
     IProvider* provider = master()->getDispatcher();
     IAttachment* attachment = nullptr;
     ITransaction* explicitTransaction = nullptr;
+    // A Transaction object is in effect. It can outlive its server transaction when the link is lost; the
+    // statements that follow must then fail instead of running, each committed alone, outside it.
+    bool explicitActive = false;
     QHash<QString, std::shared_ptr<Prepared>> cache;
     QStringList cacheOrder;
     QHash<QString, QStringList> procedureInputs;
@@ -281,6 +287,55 @@ struct Connection::Impl {
                 attachment->release();
             }
             attachment = nullptr;
+        }
+    }
+
+    // The server dropped the attachment or went away: nothing on it can be used again, so it is let go and the
+    // next action opens a new one. The explicit transaction, if any, is lost with it.
+    void dropAttachment() {
+        clearCache();
+        procedureInputs.clear();
+        if (explicitTransaction) {
+            explicitTransaction->release();
+            explicitTransaction = nullptr;
+        }
+        if (attachment) {
+            Status st;
+            try {
+                attachment->detach(&st);
+            } catch (const FbException&) {
+                attachment->release();
+            }
+            attachment = nullptr;
+        }
+    }
+
+    static bool lostLink(const DbError& e) { return e.isConnectionFailure(); }
+
+    [[noreturn]] void throwLost(const DbError& e) {
+        if (lostLink(e)) dropAttachment();
+        throw e;
+    }
+
+    void requireLiveTransaction() const {
+        if (explicitActive && !explicitTransaction) throw DbError(kLostInTransaction);
+    }
+
+    // Starts the transaction of an action that has not sent anything yet. A link the server dropped shows here
+    // first; since nothing of the action ran, it reconnects once and goes on.
+    ITransaction* startFresh() {
+        try {
+            return startTransaction();
+        } catch (const FbException& e) {
+            DbError err = toDbError(e);
+            if (!lostLink(err)) throw err;
+            dropAttachment();
+        }
+        open();
+        try {
+            return startTransaction();
+        } catch (const FbException& e) {
+            throwLost(toDbError(e));
         }
     }
 
@@ -694,12 +749,13 @@ struct Connection::Impl {
     // Runs one prepared statement inside the explicit transaction or a transaction of its own.
     int run(const QString& sql, bool useCache, const Params& params, const std::function<void(const QList<FieldDef>&)>& onFields,
             const RowHandler& onRow) {
+        requireLiveTransaction();
         open();
-        ITransaction* own = nullptr;
+        ITransaction* tra = explicitTransaction;
+        ITransaction* own = tra ? nullptr : startFresh();
+        if (own) tra = own;
         auto& st = status;
         try {
-            ITransaction* tra = explicitTransaction;
-            if (!tra) tra = own = startTransaction();
             std::shared_ptr<Prepared> p = prepare(tra, sql, useCache);
             int affected = runPrepared(tra, *p, params, onFields, onRow);
             if (own) {
@@ -708,10 +764,11 @@ struct Connection::Impl {
             }
             return affected;
         } catch (const FbException& e) {
+            // Once the statement went out it is never sent again: it may have run.
             DbError err = toDbError(e);
             forget(sql);
             rollbackOwn(own);
-            throw err;
+            throwLost(err);
         } catch (...) {
             forget(sql);
             rollbackOwn(own);
@@ -808,7 +865,7 @@ void Connection::open() { d->open(); }
 void Connection::close() { d->closeAttachment(); }
 bool Connection::isOpen() const { return d->attachment != nullptr; }
 void Connection::ensureOpen() { d->open(); }
-bool Connection::inTransaction() const { return d->explicitTransaction != nullptr; }
+bool Connection::inTransaction() const { return d->explicitActive; }
 
 void Connection::createDatabase(const ConnectOptions& options, int pageSize, bool forcedWrites) {
     Status st;
@@ -942,14 +999,15 @@ qint64 Connection::gerarCodigo(const QString& generator) {
 }
 
 void Connection::executeRaw(const QString& sql) {
+    d->requireLiveTransaction();
     d->open();
+    ITransaction* tra = d->explicitTransaction;
+    ITransaction* own = tra ? nullptr : d->startFresh();
+    if (own) tra = own;
     d->clearCache();
     d->procedureInputs.clear();
     Status st;
-    ITransaction* own = nullptr;
     try {
-        ITransaction* tra = d->explicitTransaction;
-        if (!tra) tra = own = d->startTransaction();
         d->attachment->execute(&st, tra, 0, sql.toUtf8().constData(), kDialect, nullptr, nullptr, nullptr, nullptr);
         if (own) {
             own->commit(&st);
@@ -958,7 +1016,7 @@ void Connection::executeRaw(const QString& sql) {
     } catch (const FbException& e) {
         DbError err = toDbError(e);
         d->rollbackOwn(own);
-        throw err;
+        d->throwLost(err);
     }
 }
 
@@ -966,13 +1024,10 @@ void Connection::executeRaw(const QString& sql) {
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {
     auto& d = *connection_.d;
+    if (d.explicitActive) throw DbError(QStringLiteral("Já existe uma transação em andamento nesta conexão."));
     d.open();
-    if (d.explicitTransaction) throw DbError(QStringLiteral("Já existe uma transação em andamento nesta conexão."));
-    try {
-        d.explicitTransaction = d.startTransaction();
-    } catch (const FbException& e) {
-        throw toDbError(e);
-    }
+    d.explicitTransaction = d.startFresh();
+    d.explicitActive = true;
     active_ = true;
 }
 
@@ -990,22 +1045,24 @@ bool Transaction::isActive() const { return active_; }
 void Transaction::commit() {
     if (!active_) throw DbError(QStringLiteral("Transação não está ativa."));
     auto& d = *connection_.d;
+    active_ = false;
+    d.explicitActive = false;
+    ITransaction* tra = d.explicitTransaction;
+    d.explicitTransaction = nullptr;
+    // The link was lost inside the transaction: the server has rolled it back.
+    if (!tra) throw DbError(kLostInTransaction);
     Status st;
     try {
-        d.explicitTransaction->commit(&st);
-        d.explicitTransaction = nullptr;
-        active_ = false;
+        tra->commit(&st);
     } catch (const FbException& e) {
         DbError err = toDbError(e);
         // A commit that failed leaves the work undone: roll back so nothing half-written stays.
         try {
-            d.explicitTransaction->rollback(&st);
+            tra->rollback(&st);
         } catch (const FbException&) {
-            d.explicitTransaction->release();
+            tra->release();
         }
-        d.explicitTransaction = nullptr;
-        active_ = false;
-        throw err;
+        d.throwLost(err);
     }
 }
 
@@ -1013,6 +1070,7 @@ void Transaction::rollback() {
     if (!active_) return;
     auto& d = *connection_.d;
     active_ = false;
+    d.explicitActive = false;
     ITransaction* tra = d.explicitTransaction;
     d.explicitTransaction = nullptr;
     if (!tra) return;
@@ -1021,7 +1079,13 @@ void Transaction::rollback() {
         tra->rollback(&st);
     } catch (const FbException& e) {
         tra->release();
-        throw toDbError(e);
+        DbError err = toDbError(e);
+        // Rolling back over a lost link has nothing left to undo.
+        if (err.isConnectionFailure()) {
+            d.dropAttachment();
+            return;
+        }
+        throw err;
     }
 }
 

@@ -11,5 +11,8 @@ QString databasePassword();
 QString databasePasswordFile();
 // Writes the protected file with owner-only permissions (used by the set-up scripts through the tool).
 bool storeDatabasePassword(const QString& password, QString* error = nullptr);
+// One line of standard input; when it is a terminal, `prompt` goes to standard error and what is typed is not
+// shown. Piped input is read as it comes.
+QString readSecretLine(const QString& prompt = QStringLiteral("Senha: "));
 
 }  // namespace orvia::db

@@ -1,9 +1,11 @@
 #include "RecordSetFile.h"
 
+#include "core/AtomicFile.h"
+
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 
 namespace orvia::db {
@@ -186,6 +188,10 @@ LoadResult readFile(const QString& path, QList<FieldDef>& fields, QList<QList<Va
     quint16 version = 0;
     quint32 length = 0, checksum = 0;
     header >> version >> length >> checksum;
+    if (version > kVersion) {
+        if (error) *error = QString::number(version);
+        return LoadResult::Newer;
+    }
     if (version != kVersion) return damaged(error, path, QStringLiteral("versão %1 não suportada").arg(version));
     if (static_cast<qint64>(length) != data.size() - kHeaderSize)
         return damaged(error, path, QStringLiteral("tamanho incorreto"));
@@ -222,6 +228,15 @@ LoadResult readFile(const QString& path, QList<FieldDef>& fields, QList<QList<Va
     return LoadResult::Loaded;
 }
 
+// "<file>.novo-<date and time>", with a number added when that name is taken; empty when the rename fails.
+QString setAside(const QString& path) {
+    const QString base = path + QStringLiteral(".novo-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n) target = base + QLatin1Char('-') + QString::number(n);
+    return QFile::rename(path, target) ? target : QString();
+}
+
 bool sameLayout(const QList<FieldDef>& a, const QList<FieldDef>& b) {
     if (a.size() != b.size()) return false;
     for (int i = 0; i < a.size(); ++i) {
@@ -238,24 +253,16 @@ bool sameLayout(const QList<FieldDef>& a, const QList<FieldDef>& b) {
 
 bool saveToFile(const RecordSet& rs, const QString& path, QString* error) {
     const QByteArray payload = encodePayload(rs);
-    QByteArray header;
+    QByteArray bytes;
     {
-        QDataStream out(&header, QIODevice::WriteOnly);
+        QDataStream out(&bytes, QIODevice::WriteOnly);
         out.writeRawData(kMagic, sizeof kMagic);
         out << kVersion << quint32(payload.size()) << crc32(payload);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(header) != header.size() || file.write(payload) != payload.size()) {
-        if (error) *error = QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) *error = QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString());
+    bytes += payload;
+    QString reason;
+    if (!writeFileAtomically(path, bytes, &reason)) {
+        if (error) *error = QStringLiteral("Não foi possível gravar %1: %2").arg(path, reason);
         return false;
     }
     return true;
@@ -265,6 +272,9 @@ LoadResult loadFromFile(RecordSet& rs, const QString& path, QString* error) {
     QList<FieldDef> fields;
     QList<QList<Value>> rows;
     const LoadResult result = readFile(path, fields, rows, error);
+    if (result == LoadResult::Newer && error)
+        *error = QStringLiteral("O arquivo %1 foi gravado por uma versão mais nova do programa (formato %2).")
+                     .arg(path, *error);
     if (result != LoadResult::Loaded) return result;
     rs.setFields(fields);
     rs.setRows(rows);
@@ -298,7 +308,27 @@ OpenResult openOrCreate(RecordSet& rs, const QString& path, const QList<FieldDef
         rs.setRows(mapped);  // converts each value to the owner's field type and width
         return OpenResult::Adapted;
     }
+    QString aside;
+    if (loaded == LoadResult::Newer) {
+        // A newer program's file is not ours to judge: it is kept whole under another name, and this program
+        // goes on with an empty file of its own layout.
+        aside = setAside(path);
+        if (aside.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("O arquivo %1 foi gravado por uma versão mais nova do programa e não pôde ser "
+                                        "guardado à parte; ele não foi alterado.")
+                             .arg(path);
+            return OpenResult::NotWritten;
+        }
+    }
     if (!saveToFile(rs, path, error)) return OpenResult::NotWritten;
+    if (!aside.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("O arquivo %1 foi gravado por uma versão mais nova do programa. Ele foi guardado "
+                                    "como %2 e um arquivo vazio foi criado no lugar.")
+                         .arg(path, aside);
+        return OpenResult::SetAside;
+    }
     if (error) error->clear();
     return loaded == LoadResult::Missing ? OpenResult::Created : OpenResult::Recreated;
 }

@@ -11,8 +11,6 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
-#include <termios.h>
-#include <unistd.h>
 
 using namespace orvia;
 
@@ -25,7 +23,7 @@ int usage() {
                "  versao <banco>                mostra a versão do banco e a do programa\n"
                "  volume <banco>                enche o banco com grandes volumes (produtos e clientes)\n"
                "  identidade <banco> <arquivo>  grava a identidade da loja (DLL2.xlm) a partir do cadastro da empresa\n"
-               "  guardar-senha                 lê a senha do banco da entrada e a guarda no arquivo protegido\n"
+               "  guardar-senha                 lê a senha do banco (sem mostrá-la) e a guarda no arquivo protegido\n"
                "  aprovar <banco> <id> <usuario> aprova uma solicitação de liberação (senha lida da entrada)\n"
                "  pendentes <banco>             lista as solicitações de liberação em aberto\n"
                "  palavras <banco>              regrava o índice de palavras das descrições, em ordem de palavra\n"
@@ -76,31 +74,12 @@ int writeIdentity(db::Connection& c, const QString& file) {
     return 0;
 }
 
-// One line of standard input, not echoed when it comes from a terminal.
-QString readSecretLine() {
-    termios saved{};
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        std::fputs("Senha: ", stderr);
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::fputs("\n", stderr);
-    }
-    return line;
-}
-
 void printLine(const QString& text) { std::printf("%s\n", text.toUtf8().constData()); }
 
 // The manager's side of a release request: his own password, checked by the database, never
 // leaves this machine as typed.
 int approveRequest(db::Connection& c, const QString& id, const QString& user) {
-    const std::optional<QString> code = credentials::passwordCode(readSecretLine().trimmed());
+    const std::optional<QString> code = credentials::passwordCode(db::readSecretLine().trimmed());
     if (!code) {
         printLine(QStringLiteral("Usuário e Senha nao conferem!."));
         return 1;
@@ -151,9 +130,13 @@ int main(int argc, char** argv) {
     const QString cmd = args[0];
     try {
         if (cmd == QLatin1String("guardar-senha")) {
-            QTextStream in(stdin);
             QString error;
-            if (!db::storeDatabasePassword(in.readLine().trimmed(), &error)) {
+            const QString senha = db::readSecretLine(QStringLiteral("Senha do banco: ")).trimmed();
+            if (senha.isEmpty()) {
+                std::fputs("senha vazia: nada foi gravado\n", stderr);
+                return 1;
+            }
+            if (!db::storeDatabasePassword(senha, &error)) {
                 std::fprintf(stderr, "%s\n", qPrintable(error));
                 return 1;
             }

@@ -1,4 +1,7 @@
+#include "app/LoginForm.h"
 #include "app/MainWindow.h"
+#include "app/PhraseDialog.h"
+#include "app/Startup.h"
 #include "core/Clock.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 
 using namespace orvia;
 using namespace orvia::app;
@@ -52,6 +56,30 @@ protected:
     QStringList mensagens;
     bool encerrado = false;
 };
+
+// The desktop's window system is given each window's title followed by the application display name when the
+// program sets a non-empty one; the captions must reach it exactly as the screens set them.
+QString tituloNoSistema(QWidget* w) {
+    if (!w->windowHandle()) return QStringLiteral("<sem janela>");
+    const QString nome = QGuiApplication::applicationDisplayName();
+    const QString titulo = w->windowHandle()->title();
+    return nome.isEmpty() || titulo.endsWith(nome) ? titulo : titulo + QStringLiteral(" \u2014 ") + nome;
+}
+
+TEST_F(MainWindowTest, CaptionsReachTheWindowSystemExactly) {
+    prepararAplicacao();
+    TForm_Login login(dm);
+    login.show();
+    auto principal = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));
+    principal->show();
+    TForm_Frase frase(principal->sessao(), principal.get());
+    frase.show();
+    const std::pair<QWidget*, QString> janelas[] = {{&login, QStringLiteral("PRE_VENDA")},
+                                                     {principal.get(), QStringLiteral("DAV Pedido/Orçamento ")},
+                                                     {&frase, QStringLiteral("Frase de Segurança")}};
+    for (const auto& [janela, legenda] : janelas) EXPECT_EQ(tituloNoSistema(janela), legenda);
+    frase.close();
+}
 
 TEST_F(MainWindowTest, ClientRegisterFollowsFlagA3) {
     auto vendedor = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));  // A3 = "S"

@@ -11,15 +11,33 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace orvia;
 using namespace orvia::db;
 
 TEST(ConexaoFilial, DatabaseValueAndServerAddress) {
-    EXPECT_EQ(ConexaoFilial::database(QStringLiteral(" 10.0.0.5 "), QStringLiteral(" /dados/LOJA2.FDB ")),
-              QStringLiteral("10.0.0.5:/dados/LOJA2.FDB"));
-    EXPECT_EQ(ConexaoFilial::database(QString(), QStringLiteral("/dados/LOJA2.FDB")), QStringLiteral("/dados/LOJA2.FDB"));
+    // Both ways of writing a port reach the client library as "host/port".
+    struct Banco {
+        const char* ip;
+        const char* database;
+    } bancos[] = {{" 10.0.0.5 ", "10.0.0.5:/dados/LOJA2.FDB"},
+                  {"", "/dados/LOJA2.FDB"},
+                  {"servidor/3051", "servidor/3051:/dados/LOJA2.FDB"},
+                  {"servidor:3052", "servidor/3052:/dados/LOJA2.FDB"},
+                  {"::1", "::1:/dados/LOJA2.FDB"}};
+    for (const auto& b : bancos)
+        EXPECT_EQ(ConexaoFilial::database(QString::fromLatin1(b.ip), QStringLiteral(" /dados/LOJA2.FDB ")).toStdString(),
+                  b.database);
     struct Caso {
         const char* ip;
         const char* host;
@@ -31,6 +49,61 @@ TEST(ConexaoFilial, DatabaseValueAndServerAddress) {
         EXPECT_EQ(e.host, QString::fromLatin1(c.host)) << c.ip;
         EXPECT_EQ(e.porta, c.porta) << c.ip;
     }
+}
+
+// The whole reachability test stays within its bound, whether the name look-up hangs or the server's host
+// swallows the connection attempt; names that resolve are followed to their address.
+TEST(ConexaoFilial, ReachabilityTestKeepsItsBound) {
+    struct Restaura {
+        ~Restaura() { definirResolvedorNomes({}); }
+    } restaura;
+
+    // A listening port whose queue is full: the loopback drops further attempts without answering.
+    const int cheio = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(cheio, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(cheio, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(cheio, 0), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(cheio, reinterpret_cast<sockaddr*>(&a), &len);
+    const int portaCheia = ntohs(a.sin_port);
+    std::vector<int> fila;
+    for (int i = 0; i < 4; ++i) {
+        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fila.push_back(c);
+    }
+    QTcpServer aberto;
+    ASSERT_TRUE(aberto.listen(QHostAddress::LocalHost));
+
+    definirResolvedorNomes([porta = aberto.serverPort()](const QString& host) -> QList<QHostAddress> {
+        if (host == QLatin1String("loja-lenta")) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));  // a dead name server
+            return {QHostAddress(QHostAddress::LocalHost)};
+        }
+        if (host == QLatin1String("loja-centro")) return {QHostAddress(QHostAddress::LocalHost)};
+        return {};
+    });
+    const QString aberta = QString::number(aberto.serverPort());
+    struct Caso {
+        QString ip;
+        bool alcancavel;
+    } casos[] = {{QStringLiteral("loja-lenta/") + aberta, false},
+                 {QStringLiteral("127.0.0.1/") + QString::number(portaCheia), false},
+                 {QStringLiteral("loja-centro:") + aberta, true},
+                 {QStringLiteral("127.0.0.1/") + aberta, true},
+                 {QStringLiteral("loja-desconhecida"), false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ip.toStdString());
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(servidorAlcancavel(c.ip, 400), c.alcancavel);
+        EXPECT_LT(t.elapsed(), 400 + 600);
+    }
+    for (int c : fila) ::close(c);
+    ::close(cheio);
 }
 
 class ConexaoFilialTest : public ::testing::Test {
@@ -94,6 +167,17 @@ TEST_F(ConexaoFilialTest, OpensBesideTheMainConnectionAndWritesItsSection) {
     ASSERT_EQ(f.conectar(loja(QStringLiteral("127.0.0.1"), principal.databasePath())), ConexaoFilial::Resultado::Conectado);
     EXPECT_EQ(anexosDe(filial), 0);
     EXPECT_TRUE(dm.conexao().isOpen());
+
+    // A port written either way opens the same server.
+    for (const QString& ip : {QStringLiteral("127.0.0.1/3050"), QStringLiteral("localhost:3050")}) {
+        EXPECT_EQ(f.conectar(loja(ip, filial.databasePath())), ConexaoFilial::Resultado::Conectado)
+            << ip.toStdString() << ": " << f.mensagem().toStdString();
+        EXPECT_EQ(anexosDe(filial), 1);
+    }
+    ConexaoFilial pedidos(QStringLiteral("SERVERX.Ini"));
+    EXPECT_EQ(pedidos.conectarBanco(QStringLiteral("127.0.0.1:3050:") + filial.databasePath()),
+              ConexaoFilial::Resultado::Conectado)
+        << pedidos.mensagem().toStdString();
 }
 
 TEST_F(ConexaoFilialTest, OfflineServerAndWrongPathLeaveTheMainConnectionAlone) {

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <unistd.h>
 
 using namespace orvia;
 using namespace orvia::db;
@@ -175,7 +179,7 @@ TEST_P(ConnectionTest, RolledBackTransactionLeavesNothing) {
 TEST_P(ConnectionTest, LockConflictSurfacesWithinTheTimeOut) {
     conn->execute(QStringLiteral("insert into T (ID, NOME) values (1, 'a')"));
     ConnectOptions other = options;
-    other.lockTimeoutSeconds = 1;
+    other.lockTimeoutSeconds = 2;
     Connection second(other);
     Transaction holding(*conn);
     conn->execute(QStringLiteral("update T set NOME = 'dono' where ID = 1"));
@@ -188,9 +192,63 @@ TEST_P(ConnectionTest, LockConflictSurfacesWithinTheTimeOut) {
     } catch (const DbError& e) {
         EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
     }
-    EXPECT_LT(timer.elapsed(), 30000);  // it gave up instead of waiting forever
+    // It waited for the holder (no immediate refusal) and gave up at its own time-out, which the server counts in
+    // whole seconds from a tick of its clock: between one and two seconds here, never the default ten.
+    EXPECT_GE(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 3500);
     holding.rollback();
     EXPECT_EQ(second.execute(QStringLiteral("update T set NOME = 'outro' where ID = 1")), 1);
+}
+
+TEST_P(ConnectionTest, DroppedAttachmentReconnectsOnceAndALostTransactionIsNotReplayed) {
+    const QString count = QStringLiteral("select count(*) as N from T");
+    const auto attachmentId = [&] {
+        return conn->queryRow(QStringLiteral("select CURRENT_CONNECTION as ID from RDB$DATABASE")).value("ID").toInt64();
+    };
+    Connection admin(options);
+    // Ends one attachment from outside, as an administrator (or a server going down) does.
+    const auto drop = [&](qint64 id) {
+        ASSERT_EQ(admin.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"), {{"ID", id}}), 1);
+    };
+    conn->execute(QStringLiteral("insert into T (ID, NOME) values (1, 'antes')"));
+    EXPECT_EQ(conn->queryRow(count).value("N").toInt(), 1);  // prepared and cached on the first attachment
+
+    const qint64 first = attachmentId();
+    drop(first);
+    // Outside a transaction the next action goes on, on a new attachment.
+    EXPECT_EQ(conn->queryRow(count).value("N").toInt(), 1);
+    const qint64 second = attachmentId();
+    EXPECT_NE(second, first);
+
+    // Inside a transaction the work since its start is gone: the statement reports it, nothing runs outside the
+    // transaction in its place, and the commit refuses.
+    {
+        Transaction t(*conn);
+        conn->execute(QStringLiteral("insert into T (ID, NOME) values (2, 'na transacao')"));
+        drop(second);
+        try {
+            conn->execute(QStringLiteral("insert into T (ID, NOME) values (3, 'depois da queda')"));
+            FAIL() << "a statement of a lost transaction must fail";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isConnectionFailure()) << e.message().toStdString();
+        }
+        EXPECT_THROW(conn->execute(QStringLiteral("insert into T (ID, NOME) values (4, 'sozinho')")), DbError);
+        EXPECT_TRUE(conn->inTransaction());
+        EXPECT_THROW(t.commit(), DbError);
+    }
+    EXPECT_FALSE(conn->inTransaction());
+    const RecordSet rows = conn->query(QStringLiteral("select ID from T order by ID"));
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.value(0, 0).toInt(), 1);
+
+    // A transaction begun on a dropped link starts on a new one.
+    drop(attachmentId());
+    {
+        Transaction t(*conn);
+        conn->execute(QStringLiteral("insert into T (ID, NOME) values (5, 'nova')"));
+        t.commit();
+    }
+    EXPECT_EQ(conn->queryRow(count).value("N").toInt(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, ConnectionTest, ::testing::Values(false, true),
@@ -237,6 +295,45 @@ TEST(ConnectionProcedures, SelectableExecutableGeneratorsAndCodes) {
     EXPECT_EQ(c.gerarCodigo(QStringLiteral("GEN_CLIENTES")), g1 + 1);
     EXPECT_THROW(c.gerarCodigo(QStringLiteral("GEN_CLIENTES, 1) FROM RDB$DATABASE; --")), DbError);
     EXPECT_THROW(c.call(QStringLiteral("ATUALIZA_ACESSO"), {{"NAO_EXISTE", 1}}), DbError);
+}
+
+// Stops and starts the local server under open connections. It disturbs every other user of the server, so it
+// runs only from its own serial test entry (ORVIA_RESTART_SCRIPT names the start/stop script), as root or in CI.
+TEST(ConnectionRestart, ServerRestartIsSurvived) {
+    const QByteArray script = qgetenv("ORVIA_RESTART_SCRIPT");
+    if (script.isEmpty()) GTEST_SKIP() << "runs only from its own serial entry (ORVIA_RESTART_SCRIPT)";
+    if (geteuid() != 0 && qEnvironmentVariableIsEmpty("CI")) GTEST_SKIP() << "restarting the server needs root or CI";
+    ORVIA_REQUIRE_SERVER();
+    TempStore store{false};
+    Connection idle(store.serverOptions());
+    Connection busy(store.serverOptions());
+    idle.executeRaw(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)"));
+    idle.execute(QStringLiteral("insert into T (ID) values (1)"));
+    Transaction t(busy);
+    busy.execute(QStringLiteral("insert into T (ID) values (2)"));
+
+    QTemporaryDir dir;
+    const QByteArray log = dir.filePath(QStringLiteral("servidor.log")).toLocal8Bit();
+    const auto run = [&](const char* what) {
+        const QByteArray command = "\"" + script + "\" " + what + " >>\"" + log + "\" 2>&1";
+        return std::system(command.constData());
+    };
+    const auto output = [&] {
+        QFile f(QString::fromLocal8Bit(log));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    };
+    ASSERT_EQ(run("stop"), 0) << output();
+    ASSERT_EQ(run("start"), 0) << output();
+
+    EXPECT_EQ(idle.queryRow(QStringLiteral("select count(*) as N from T")).value("N").toInt(), 1);
+    try {
+        busy.execute(QStringLiteral("insert into T (ID) values (3)"));
+        FAIL() << "the transaction begun before the restart is gone";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isConnectionFailure()) << e.message().toStdString();
+    }
+    t.rollback();
+    EXPECT_EQ(busy.queryRow(QStringLiteral("select list(ID) as IDS from T")).value("IDS").toString(), QStringLiteral("1"));
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ TEST_F(RecordSetFileTest, DamagedFilesAreDetectedAndRecreated) {
     const qsizetype at = good.indexOf(QByteArray("\0i\0t\0e\0m\0 \0" "2\0" "5", 14));
     ASSERT_GT(at, 0);
     flipped[at + 13] = '6';
-    QByteArray newer = good;
-    newer[9] = 99;  // format version far ahead
+    QByteArray unknown = good;
+    unknown[9] = 0;  // no version this program ever wrote
     const struct {
         const char* what;
         QByteArray bytes;
@@ -136,7 +136,7 @@ TEST_F(RecordSetFileTest, DamagedFilesAreDetectedAndRecreated) {
         {"one character changed", flipped},
         {"garbage", QByteArray(4096, 'x')},
         {"other file", QByteArray("[HABILITA]\nQUANT1=0\n")},
-        {"unknown version", newer},
+        {"unknown version", unknown},
         {"extra bytes", good + "tail"},
     };
     for (const auto& c : cases) {
@@ -155,6 +155,36 @@ TEST_F(RecordSetFileTest, DamagedFilesAreDetectedAndRecreated) {
         EXPECT_EQ(loadFromFile(reread, path()), LoadResult::Loaded);
         EXPECT_EQ(reread.fieldCount(), everyType().size());
     }
+}
+
+TEST_F(RecordSetFileTest, NewerFormatIsSetAsideNeverOverwritten) {
+    RecordSet source(everyType());
+    fill(source, 3);
+    ASSERT_TRUE(saveToFile(source, path()));
+    QByteArray newer = readBytes(path());
+    newer[9] = 2;  // the next format version, written by a newer program
+    writeBytes(path(), newer);
+
+    RecordSet rs(everyType());
+    fill(rs, 1);
+    QString error;
+    EXPECT_EQ(loadFromFile(rs, path(), &error), LoadResult::Newer);
+    EXPECT_EQ(rs.recordCount(), 1);  // untouched
+    EXPECT_EQ(readBytes(path()), newer);
+
+    EXPECT_EQ(openOrCreate(rs, path(), everyType(), &error), OpenResult::SetAside);
+    EXPECT_TRUE(rs.isEmpty());
+    const QStringList aside = QDir(dir.path()).entryList({"Orcamento.xlm.novo-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readBytes(dir.filePath(aside[0])), newer);  // kept byte for byte
+    EXPECT_TRUE(error.contains("versão mais nova")) << error.toStdString();
+    EXPECT_TRUE(error.contains(dir.filePath(aside[0]))) << error.toStdString();
+    EXPECT_EQ(loadFromFile(rs, path()), LoadResult::Loaded);  // an empty file of this program's own
+
+    // A second newer file on the same day and second does not replace the first one set aside.
+    writeBytes(path(), newer);
+    EXPECT_EQ(openOrCreate(rs, path(), everyType(), &error), OpenResult::SetAside);
+    EXPECT_EQ(QDir(dir.path()).entryList({"Orcamento.xlm.novo-*"}, QDir::Files).size(), 2);
 }
 
 TEST_F(RecordSetFileTest, OlderLayoutIsCarriedOverFieldByField) {
@@ -222,13 +252,25 @@ TEST_F(RecordSetFileTest, InterruptedWriteLeavesTheOldFileIntact) {
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList({"Orcamento.xlm", "Orcamento.xlm.a1B2c3"}));  // no new leftover
 
+    // A small file fails only when the writer's buffer is flushed at the end: that failure must count too, or
+    // a cut file replaces the good one and the next opening finds it damaged and starts empty.
+    RecordSet small(everyType());
+    for (int i = 0; i < 40; ++i) small.appendRow({i, {}, {}, QString(40, QChar(u'é'))});
+    {
+        LimitGuard limit(static_cast<rlim_t>(before.size() + 512));
+        EXPECT_FALSE(saveToFile(small, path(), &error));
+    }
+    EXPECT_EQ(readBytes(path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Orcamento.xlm", "Orcamento.xlm.a1B2c3"}));
+
     EXPECT_TRUE(saveToFile(big, path(), &error)) << error.toStdString();
     EXPECT_EQ(loadFromFile(reread, path()), LoadResult::Loaded);
     EXPECT_EQ(reread.recordCount(), 400);
 }
 
 TEST_F(RecordSetFileTest, UnwritableFolderStillGivesAnEmptyRecordSet) {
-    const QString nowhere = dir.filePath("no-such-folder/VENC.xlm");
+    writeBytes(dir.filePath("not-a-folder"), "a file where the folder should be");
+    const QString nowhere = dir.filePath("not-a-folder/VENC.xlm");
     RecordSet rs;
     QString error;
     EXPECT_EQ(openOrCreate(rs, nowhere, everyType(), &error), OpenResult::NotWritten);

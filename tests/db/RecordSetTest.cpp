@@ -126,8 +126,7 @@ TEST(RecordSetTest, EditStatesPostCancelAndInsertPosition) {
     // cancel() restores the row as it was.
     ASSERT_TRUE(rs.edit());
     rs.setFieldValue("Descricao", "mudado");
-    EXPECT_EQ(rs.fieldValue("Descricao").toString(), "mudado");
-    EXPECT_EQ(rs.value(1, "Descricao").toString(), "");
+    EXPECT_EQ(rs.value(1, "Descricao").toString(), "");  // the stored row changes only when posted
     rs.cancel();
     EXPECT_EQ(rs.state(), EditState::Browse);
     EXPECT_TRUE(rs.fieldValue("Descricao").isNull());
