@@ -114,14 +114,14 @@ int reportVersion(db::Connection& c) {
     const db::schema::History h = db::schema::history(c);
     printLine(QStringLiteral("banco: %1  programa: %2").arg(h.version).arg(h.latest));
     if (!h.differing.isEmpty())
-        printLine(QStringLiteral("histórico DIFERENTE: passo(s) %1 aplicado(s) com outro texto que o deste programa.")
+        printLine(QStringLiteral("histórico DIFERENTE: passo(s) %1 aplicado(s) com texto diferente do deste programa.")
                       .arg(steps(h.differing)));
     if (!h.unknown.isEmpty())
         printLine(QStringLiteral("histórico: passo(s) %1 desconhecido(s) deste programa (de uma versão mais nova).")
                       .arg(steps(h.unknown)));
     if (!h.unrecorded.isEmpty())
-        printLine(QStringLiteral("histórico: passo(s) %1 aplicado(s) antes do registro das somas; o texto não pode "
-                                 "ser conferido.")
+        printLine(QStringLiteral("histórico: passo(s) %1 aplicado(s) antes do registro das somas; o texto deles "
+                                 "não pode ser conferido.")
                       .arg(steps(h.unrecorded)));
     if (h.matches() && h.unrecorded.isEmpty() && h.version > 0)
         printLine(QStringLiteral("histórico: confere com os passos do programa."));

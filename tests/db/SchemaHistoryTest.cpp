@@ -254,8 +254,9 @@ QString run(const QString& program, const QStringList& args, const QString& stdo
 QString restore(const QTemporaryDir& dir, const QString& fixture, QString* error) {
     const QString gz = kSource + QStringLiteral("/tests/db/antigos/") + fixture + QStringLiteral(".fbk.gz");
     const QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
-    if (gbak.isEmpty()) {
-        *error = QStringLiteral("gbak não encontrado (pacote firebird3.0-utils, scripts/install-deps.sh)");
+    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    if (gbak.isEmpty() || gfix.isEmpty()) {
+        *error = QStringLiteral("gbak e gfix não encontrados (pacote firebird3.0-utils, scripts/install-deps.sh)");
         return {};
     }
     const QString fbk = dir.filePath(fixture + QStringLiteral(".fbk"));
@@ -263,6 +264,10 @@ QString restore(const QTemporaryDir& dir, const QString& fixture, QString* error
     *error = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), gz}, fbk);
     if (error->isEmpty())
         *error = run(gbak, {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), fbk, fdb});
+    // A throw-away copy: its commits need not wait for the disk.
+    if (error->isEmpty())
+        *error = run(gfix, {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-user"),
+                            QStringLiteral("SYSDBA"), fdb});
     return fdb;
 }
 
