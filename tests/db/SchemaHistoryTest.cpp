@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -17,6 +16,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace orvia::db;
 
@@ -52,8 +52,8 @@ QString typeOf(const RecordSet& rs, int r) {
 // names: two databases with the same lines have the same schema.
 QStringList metadata(Connection& c) {
     QStringList out;
-    const auto each = [&](const char* sql, const std::function<QString(const RecordSet&, int)>& line) {
-        const RecordSet rs = c.query(QString::fromLatin1(sql));
+    const auto each = [&](const QString& sql, const std::function<QString(const RecordSet&, int)>& line) {
+        const RecordSet rs = c.query(sql);
         for (int r = 0; r < rs.recordCount(); ++r) out << line(rs, r);
     };
 
@@ -71,7 +71,7 @@ QStringList metadata(Connection& c) {
         "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
         "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0")
                                 .arg(QString::fromLatin1(kType));
-    each(columns.toLatin1().constData(), [](const RecordSet& rs, int r) {
+    each(columns, [](const RecordSet& rs, int r) {
         return QStringLiteral("coluna %1.%2 #%3 domínio %4 tipo %5 notnull %6 coll %7 default %8 computed %9")
             .arg(text(rs.value(r, "R")), text(rs.value(r, "N")), text(rs.value(r, "P")), named(rs.value(r, "D")),
                  typeOf(rs, r), text(rs.value(r, "NN")), text(rs.value(r, "CO")), text(rs.value(r, "DF")),
@@ -133,7 +133,7 @@ QStringList metadata(Connection& c) {
         "from RDB$PROCEDURE_PARAMETERS p join RDB$FIELDS f on f.RDB$FIELD_NAME = p.RDB$FIELD_SOURCE "
         "where coalesce(p.RDB$SYSTEM_FLAG, 0) = 0")
                                    .arg(QString::fromLatin1(kType));
-    each(parameters.toLatin1().constData(), [](const RecordSet& rs, int r) {
+    each(parameters, [](const RecordSet& rs, int r) {
         return QStringLiteral("parâmetro %1.%2 %3 #%4 domínio %5 tipo %6 notnull %7 default %8 type-of %9 %10.%11 coll %12")
             .arg(text(rs.value(r, "PR")), text(rs.value(r, "N")), text(rs.value(r, "IO")), text(rs.value(r, "P")),
                  named(rs.value(r, "D")), typeOf(rs, r), text(rs.value(r, "NN")), text(rs.value(r, "DF")),
@@ -170,7 +170,7 @@ QStringList metadata(Connection& c) {
         "f.RDB$VALIDATION_SOURCE as CK, f.RDB$COLLATION_ID as CO, %1 from RDB$FIELDS f "
         "where coalesce(f.RDB$SYSTEM_FLAG, 0) = 0 and f.RDB$FIELD_NAME not starting with 'RDB$'")
                                 .arg(QString::fromLatin1(kType));
-    each(domains.toLatin1().constData(), [](const RecordSet& rs, int r) {
+    each(domains, [](const RecordSet& rs, int r) {
         return QStringLiteral("domínio %1 tipo %2 notnull %3 default %4 check %5 coll %6")
             .arg(text(rs.value(r, "N")), typeOf(rs, r), text(rs.value(r, "NN")), text(rs.value(r, "DF")),
                  text(rs.value(r, "CK")), text(rs.value(r, "CO")));
