@@ -2,8 +2,10 @@
 
 #include "db/SqlScript.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -23,10 +25,19 @@ bool versionTableExists(Connection& c) {
                 .isEmpty();
 }
 
+bool checksumColumnExists(Connection& c) {
+    return !c.queryRow(QStringLiteral("select 1 as X from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
+                                      "'VERSAO_ESQUEMA' and RDB$FIELD_NAME = 'SHA256'"))
+                .isEmpty();
+}
+
+// The sum column came after the table: a database made before it gets the column, empty for the steps
+// it had already applied.
 void ensureVersionTable(Connection& c) {
-    if (versionTableExists(c)) return;
-    c.executeRaw(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL PRIMARY KEY, "
-                                "SCRIPT VARCHAR(100), APLICADO_EM TIMESTAMP DEFAULT CURRENT_TIMESTAMP)"));
+    if (!versionTableExists(c))
+        c.executeRaw(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL PRIMARY KEY, "
+                                    "SCRIPT VARCHAR(100), APLICADO_EM TIMESTAMP DEFAULT CURRENT_TIMESTAMP)"));
+    if (!checksumColumnExists(c)) c.executeRaw(QStringLiteral("ALTER TABLE VERSAO_ESQUEMA ADD SHA256 CHAR(64)"));
 }
 
 }  // namespace
@@ -73,15 +84,48 @@ void runScript(Connection& connection, const Script& script) {
     }
 }
 
+QString checksum(const Script& script) {
+    QFile f(script.path);
+    if (!f.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Não foi possível ler o script %1.").arg(script.path));
+    QByteArray text = f.readAll();
+    text.replace("\r\n", "\n");
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+History history(Connection& connection, const QString& folder) {
+    History h;
+    QHash<int, Script> program;
+    for (const Script& s : scripts(QStringLiteral("schema"), folder)) {
+        program.insert(s.number, s);
+        h.latest = std::max(h.latest, s.number);
+    }
+    if (!versionTableExists(connection)) return h;
+    const bool sums = checksumColumnExists(connection);
+    const RecordSet rs = connection.query(
+        sums ? QStringLiteral("select VERSAO, SHA256 from VERSAO_ESQUEMA order by VERSAO")
+             : QStringLiteral("select VERSAO, cast(null as char(64)) as SHA256 from VERSAO_ESQUEMA order by VERSAO"));
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const int step = rs.value(i, 0).toInt();
+        const QString recorded = rs.value(i, 1).toString().trimmed();
+        h.version = std::max(h.version, step);
+        if (!program.contains(step)) h.unknown.append(step);
+        else if (recorded.isEmpty()) h.unrecorded.append(step);
+        else if (recorded.compare(checksum(program.value(step)), Qt::CaseInsensitive) != 0) h.differing.append(step);
+    }
+    return h;
+}
+
 int upgrade(Connection& connection, const QString& folder) {
     ensureVersionTable(connection);
     const int current = currentVersion(connection);
     int applied = 0;
     for (const Script& s : scripts(QStringLiteral("schema"), folder)) {
         if (s.number <= current) continue;
+        const QString sum = checksum(s);
         runScript(connection, s);
-        connection.execute(QStringLiteral("insert into VERSAO_ESQUEMA (VERSAO, SCRIPT) values (:V, :S)"),
-                           {{QStringLiteral("V"), s.number}, {QStringLiteral("S"), s.name}});
+        connection.execute(
+            QStringLiteral("insert into VERSAO_ESQUEMA (VERSAO, SCRIPT, SHA256) values (:V, :S, :H)"),
+            {{QStringLiteral("V"), s.number}, {QStringLiteral("S"), s.name}, {QStringLiteral("H"), sum}});
         ++applied;
     }
     return applied;

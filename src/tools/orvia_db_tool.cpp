@@ -76,6 +76,37 @@ int writeIdentity(db::Connection& c, const QString& file) {
 
 void printLine(const QString& text) { std::printf("%s\n", text.toUtf8().constData()); }
 
+// "1 a 15, 17" for a list of step numbers in order.
+QString steps(const QList<int>& numbers) {
+    QStringList parts;
+    for (int i = 0; i < numbers.size();) {
+        int j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        parts << (j == i ? QString::number(numbers[i]) : QStringLiteral("%1 a %2").arg(numbers[i]).arg(numbers[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// The version, and whether the steps the database ran are the ones this program carries.
+int reportVersion(db::Connection& c) {
+    const db::schema::History h = db::schema::history(c);
+    printLine(QStringLiteral("banco: %1  programa: %2").arg(h.version).arg(h.latest));
+    if (!h.differing.isEmpty())
+        printLine(QStringLiteral("histórico DIFERENTE: passo(s) %1 aplicado(s) com texto diferente do deste programa.")
+                      .arg(steps(h.differing)));
+    if (!h.unknown.isEmpty())
+        printLine(QStringLiteral("histórico: passo(s) %1 desconhecido(s) deste programa (de uma versão mais nova).")
+                      .arg(steps(h.unknown)));
+    if (!h.unrecorded.isEmpty())
+        printLine(QStringLiteral("histórico: passo(s) %1 aplicado(s) antes do registro das somas; o texto deles "
+                                 "não pode ser conferido.")
+                      .arg(steps(h.unrecorded)));
+    if (h.matches() && h.unrecorded.isEmpty() && h.version > 0)
+        printLine(QStringLiteral("histórico: confere com os passos do programa."));
+    return h.differing.isEmpty() ? 0 : 1;
+}
+
 // The manager's side of a release request: his own password, checked by the database, never
 // leaves this machine as typed.
 int approveRequest(db::Connection& c, const QString& id, const QString& user) {
@@ -155,7 +186,7 @@ int main(int argc, char** argv) {
             std::printf("%d passo(s) aplicado(s); versão %d\n", n, db::schema::currentVersion(c));
         } else if (cmd == QLatin1String("versao")) {
             db::Connection c(o);
-            std::printf("banco: %d  programa: %d\n", db::schema::currentVersion(c), db::schema::latestVersion());
+            return reportVersion(c);
         } else if (cmd == QLatin1String("volume")) {
             db::Connection c(o);
             db::schema::loadVolume(c);
