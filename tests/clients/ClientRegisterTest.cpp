@@ -341,13 +341,13 @@ TEST_F(ClientRegisterTest, ANumberStoredTwiceKeepsBothRecordsAndWarnsOnLoad) {
 // Another workstation (or F5 in the client search) changes the client while the register has him open.
 TEST_F(ClientRegisterTest, SaveWritesOnlyWhatTheUserChangedSoABlockMadeMeanwhileStays) {
     carregar(kJose);
-    substituir("TELEFONE", QStringLiteral("(19)3232-4545"));
     {
         db::Connection outra(store.embeddedOptions());
         outra.execute(QStringLiteral("update CLIENTES set CB_BLOQUEADO = 'S', CB_DATA_BLOC = '2026-03-02', "
                                      "OBS = 'BLOQUEADO PELA GERENCIA' where CPF_CNPJ_CLI = :C"),
                       {{"C", kJose}});
     }
+    substituir("TELEFONE", QStringLiteral("(19)3232-4545"));
     tecla(Qt::Key_F2);
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(navegando());
