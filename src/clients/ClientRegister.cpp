@@ -290,7 +290,13 @@ struct Par {
 QHBoxLayout* linha(std::initializer_list<Par> pares) {
     auto* l = new QHBoxLayout;
     for (const Par& p : pares) {
-        if (!p.rotulo.isEmpty()) l->addWidget(new QLabel(p.rotulo));
+        if (!p.rotulo.isEmpty()) {
+            l->addWidget(new QLabel(p.rotulo));
+            // How a message names the field ("Telefone:" -> "Telefone").
+            QString nome = p.rotulo.trimmed();
+            while (nome.endsWith(QLatin1Char(':'))) nome.chop(1);
+            p.campo->setProperty("rotulo", nome.simplified());
+        }
         l->addWidget(p.campo, p.esticar);
     }
     return l;
@@ -814,6 +820,22 @@ void TForm_Cliente::Salvar() {
         abas_->setCurrentIndex(0);
         focar(QStringLiteral("CPF_CNPJ_CLI"));
         return;
+    case Gravacao::Conflito: {
+        // Saving now would undo what the other workstation wrote; the user reopens the client and
+        // types the change again over the current values.
+        QStringList nomes;
+        for (const QString& coluna : cadastro_.conflitos()) nomes.append(rotulo(coluna));
+        Desabilita();
+        ui::messages().info(
+            this, nomes.size() == 1
+                      ? QStringLiteral("O campo %1 foi alterado em outra estação desde que o cliente foi aberto. "
+                                       "Abra o cliente de novo.")
+                            .arg(nomes.first())
+                      : QStringLiteral("Os campos %1 foram alterados em outra estação desde que o cliente foi "
+                                       "aberto. Abra o cliente de novo.")
+                            .arg(nomes.join(QStringLiteral(", "))));
+        return;
+    }
     case Gravacao::Falha:
         // The user's input stays on screen, still being edited; a new client shows the code it drew.
         Desabilita();
@@ -943,7 +965,31 @@ void TForm_Cliente::pesquisarCliente() {
     if (!achou) {
         ui::messages().info(this, QStringLiteral("Cliente não encontrado!"));
         pesqCliente_->setFocus();
+        return;
     }
+    // A number registered twice before the register compared numbers without their punctuation: both
+    // records stay, and the user is told which ones they are.
+    if (cds_.recordCount() > 1) {
+        QStringList codigos;
+        for (int r = 0; r < cds_.recordCount(); ++r) codigos.append(cds_.value(r, QStringLiteral("CODIGOCLI")).toString());
+        ui::messages().info(this, QStringLiteral("Atenção: este CPF/CNPJ está em mais de um cadastro (códigos %1).")
+                                      .arg(codigos.join(QStringLiteral(", "))));
+    }
+}
+
+QString TForm_Cliente::rotulo(const QString& coluna) const {
+    static const QHash<QString, QString> semRotulo = {
+        {QStringLiteral("CB_BLOQUEADO"), QStringLiteral("Bloqueado")},
+        {QStringLiteral("CB_DATA_BLOC"), QStringLiteral("Data do bloqueio")},
+        {QStringLiteral("CB_INATIVO"), QStringLiteral("Inativo")},
+        {QStringLiteral("CB_DATA_INAT"), QStringLiteral("Data da inativação")},
+        {QStringLiteral("CB_PESSOA"), QStringLiteral("Física/Juridica")},
+        {QStringLiteral("FOTO"), QStringLiteral("Foto")},
+    };
+    if (semRotulo.contains(coluna)) return semRotulo.value(coluna);
+    const QWidget* w = campo(coluna);
+    const QString r = w ? w->property("rotulo").toString() : QString();
+    return r.isEmpty() ? coluna : r;
 }
 
 void TForm_Cliente::receberCliente(const QString& cpfCnpj) {

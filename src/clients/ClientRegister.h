@@ -90,6 +90,8 @@ private:
     void sequencia(const QStringList& colunas);
     void seguir(const QString& de, const QString& para);
     void focar(const QString& coluna);
+    // The field's name as the screen labels it, for messages.
+    QString rotulo(const QString& coluna) const;
 
     void mostrarRegistro();
     void mostrarStatus();

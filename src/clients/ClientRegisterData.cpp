@@ -1,6 +1,7 @@
 #include "ClientRegisterData.h"
 
 #include "core/CpfCnpj.h"
+#include "db/Provider.h"
 
 #include <QRegularExpression>
 
@@ -66,6 +67,7 @@ bool CadastroClientes::cadastrado(const QString& cpfCnpj, std::optional<qint64> 
 }
 
 Gravacao CadastroClientes::gravar(db::RecordSet& rs, const QString& usuario, const QString& loja) {
+    conflitos_.clear();
     const db::EditState estado = rs.state();
     if (estado == db::EditState::Browse) return Gravacao::Falha;
     const bool novo = estado == db::EditState::Insert;
@@ -77,9 +79,11 @@ Gravacao CadastroClientes::gravar(db::RecordSet& rs, const QString& usuario, con
         cpfGravado = rs.value(rs.currentRow(), QStringLiteral("CPF_CNPJ_CLI")).toString();
     }
 
-    // A number already on file is not judged again (the walk-in customer "121" is not a CPF); a new
-    // or changed one must be valid and must not belong to another client.
-    if (novo || cpf.trimmed() != cpfGravado.trimmed()) {
+    // A number already on file is not judged again (the walk-in customer "121" is not a CPF), nor is
+    // one only written with other punctuation; a new or changed number must be valid and must not
+    // belong to another client. Checked before a code is drawn, and again inside the transaction.
+    const bool conferir = novo || chaveCpfCnpj(cpf) != chaveCpfCnpj(cpfGravado);
+    if (conferir) {
         if (!Valida_CPF_CNPJ(cpf)) return Gravacao::DocumentoInvalido;
         try {
             if (cadastrado(cpf, codigo)) return Gravacao::Duplicado;
@@ -87,54 +91,82 @@ Gravacao CadastroClientes::gravar(db::RecordSet& rs, const QString& usuario, con
             return Gravacao::Falha;
         }
     }
+    if (!novo) return gravarAlteracao(rs, conferir);
 
     try {
-        if (novo) {
-            // Drawn outside the transaction: the code is spent even if the write fails.
-            const db::Row saida = conexao_.call(QStringLiteral("INSERECODCLIENTE"));
-            const db::Value atual = saida.value(QStringLiteral("ATUAL"));
-            if (atual.isNull()) return Gravacao::Falha;
-            rs.setFieldValue(QStringLiteral("CODIGOCLI"), atual.toInt64());
-        }
+        // Drawn outside the transaction: the code is spent even if the write fails.
+        const db::Row saida = conexao_.call(QStringLiteral("INSERECODCLIENTE"));
+        const db::Value atual = saida.value(QStringLiteral("ATUAL"));
+        if (atual.isNull()) return Gravacao::Falha;
+        rs.setFieldValue(QStringLiteral("CODIGOCLI"), atual.toInt64());
         db::Transaction transacao(conexao_);
+        if (cadastrado(cpf)) return Gravacao::Duplicado;  // registered meanwhile at another workstation
+        // Columns left empty are not named, so the table's defaults (not blocked, active, the
+        // registration date) apply.
         QStringList nomes;
+        QStringList marcas;
         db::Params valores;
-        if (novo) {
-            // Columns left empty are not named, so the table's defaults (not blocked, active, the
-            // registration date) apply.
-            QStringList marcas;
-            for (const QString& coluna : colunasDoCadastro()) {
-                if (rs.fieldIndex(coluna) < 0) continue;
-                const db::Value v = rs.fieldValue(coluna);
-                if (v.isNull()) continue;
-                nomes.append(coluna);
-                marcas.append(QStringLiteral("?"));
-                valores.add(v);
-            }
-            nomes << QStringLiteral("USUARIO") << QStringLiteral("LOJA");
-            marcas << QStringLiteral("?") << QStringLiteral("?");
-            valores.add(usuario.isEmpty() ? db::Value() : db::Value(usuario));
-            valores.add(loja.isEmpty() ? db::Value() : db::Value(loja));
-            conexao_.execute(QStringLiteral("insert into CLIENTES (%1) values (%2)")
-                                 .arg(nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
-                             valores);
-        } else {
-            for (const QString& coluna : colunasDoCadastro()) {
-                if (coluna == QLatin1String("CODIGOCLI") || rs.fieldIndex(coluna) < 0) continue;
-                nomes.append(coluna + QStringLiteral(" = ?"));
-                valores.add(rs.fieldValue(coluna));
-            }
-            valores.add(*codigo);
-            const int alterados = conexao_.execute(
-                QStringLiteral("update CLIENTES set %1 where CODIGOCLI = ?").arg(nomes.join(QLatin1Char(','))),
-                valores);
-            if (alterados == 0) return Gravacao::Falha;  // deleted meanwhile; the transaction rolls back
+        for (const QString& coluna : colunasDoCadastro()) {
+            if (rs.fieldIndex(coluna) < 0) continue;
+            const db::Value v = rs.fieldValue(coluna);
+            if (v.isNull()) continue;
+            nomes.append(coluna);
+            marcas.append(QStringLiteral("?"));
+            valores.add(v);
         }
+        nomes << QStringLiteral("USUARIO") << QStringLiteral("LOJA");
+        marcas << QStringLiteral("?") << QStringLiteral("?");
+        valores.add(usuario.isEmpty() ? db::Value() : db::Value(usuario));
+        valores.add(loja.isEmpty() ? db::Value() : db::Value(loja));
+        conexao_.execute(QStringLiteral("insert into CLIENTES (%1) values (%2)")
+                             .arg(nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                         valores);
         transacao.commit();
     } catch (const std::exception&) {
         return Gravacao::Falha;
     }
     rs.post();
+    rs.mergeChanges();
+    return Gravacao::Gravado;
+}
+
+Gravacao CadastroClientes::gravarAlteracao(db::RecordSet& rs, bool conferirDuplicado) {
+    const qint64 codigo = rs.value(rs.currentRow(), QStringLiteral("CODIGOCLI")).toInt64();
+    const QString cpf = rs.fieldValue(QStringLiteral("CPF_CNPJ_CLI")).toString();
+    // Posted first, so the change log holds what the user changed against what was loaded; any
+    // failure puts the record back into editing with the user's input, the loaded values kept.
+    const QList<db::Value> digitados = [&] {
+        QList<db::Value> v;
+        for (const db::FieldDef& f : rs.fields()) v.append(rs.fieldValue(f.name));
+        return v;
+    }();
+    if (!rs.post()) return Gravacao::Falha;
+    const quint64 id = rs.rowId(rs.currentRow());
+    auto voltar = [&](Gravacao g) {
+        rs.cancelChanges();
+        if (rs.edit())
+            for (int c = 0; c < digitados.size(); ++c) rs.setFieldValue(rs.fields()[c].name, digitados[c]);
+        return g;
+    };
+    try {
+        db::Transaction transacao(conexao_);
+        if (conferirDuplicado && cadastrado(cpf, codigo)) return voltar(Gravacao::Duplicado);
+        QStringList colunas;
+        for (const QString& coluna : colunasDoCadastro())
+            if (coluna != QLatin1String("CODIGOCLI") && rs.fieldIndex(coluna) >= 0) colunas.append(coluna);
+        db::Provider provider(conexao_, QStringLiteral("CLIENTES"), {QStringLiteral("CODIGOCLI")});
+        provider.setUpdateFields(colunas);
+        for (const db::RowChange& mudanca : rs.changes()) {
+            if (mudanca.rowId != id) continue;
+            if (const auto falha = provider.applyChange(rs, mudanca)) {
+                conflitos_ = falha->conflicts;
+                return voltar(conflitos_.isEmpty() ? Gravacao::Falha : Gravacao::Conflito);
+            }
+        }
+        transacao.commit();
+    } catch (const std::exception&) {
+        return voltar(Gravacao::Falha);
+    }
     rs.mergeChanges();
     return Gravacao::Gravado;
 }

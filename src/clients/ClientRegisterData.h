@@ -18,7 +18,8 @@ const QStringList& colunasDoCadastro();
 enum class Gravacao {
     Gravado,
     DocumentoInvalido,  // the CPF/CNPJ has wrong check digits (or is empty)
-    Duplicado,          // another client is stored under the same CPF/CNPJ text
+    Duplicado,          // another client is stored under the same CPF/CNPJ, punctuation aside
+    Conflito,           // a column the user changed was changed by another workstation since the load
     Falha,              // the database refused the record; nothing was kept
 };
 
@@ -29,16 +30,21 @@ public:
     // Replaces the rows of `rs` with an empty set of the record's columns, ready for a new client.
     void abrirVazio(db::RecordSet& rs);
     // Replaces the rows of `rs` with the clients stored under a CPF/CNPJ (typed with or without its
-    // punctuation); false when there is none.
+    // punctuation), oldest first; false when there is none. More than one row is a number registered
+    // twice before the register compared numbers by their key.
     bool carregar(db::RecordSet& rs, const QString& cpfCnpj);
-    // Whether a client other than `exceto` is stored under exactly this CPF/CNPJ text.
+    // Whether a client other than `exceto` is stored under this CPF/CNPJ, punctuation aside.
     bool cadastrado(const QString& cpfCnpj, std::optional<qint64> exceto = {});
 
     // Saves the pending record of `rs` (being inserted or edited). A new client, or one whose CPF/CNPJ
     // changed, must carry a valid number that no other client has; nothing is written otherwise. A new
-    // client draws its code from INSERECODCLIENTE first (a failed write leaves a gap in the codes). The
-    // write runs in one transaction; on success the record is posted, on failure `rs` keeps it pending.
+    // client draws its code from INSERECODCLIENTE first (a failed write leaves a gap in the codes). An
+    // edited client writes only the columns the user changed (see db::Provider), so a block made
+    // meanwhile by the client search or another workstation stays. The write runs in one transaction;
+    // on success the record is posted, on failure `rs` keeps it pending.
     Gravacao gravar(db::RecordSet& rs, const QString& usuario, const QString& loja);
+    // After Gravacao::Conflito: the columns changed both here and by another workstation.
+    const QStringList& conflitos() const { return conflitos_; }
 
     // Deletes the current client of `rs` in one transaction and drops it from `rs`. Throws DbError.
     void excluir(db::RecordSet& rs);
@@ -47,7 +53,10 @@ public:
     void pesquisar(db::RecordSet& rs, const QString& texto);
 
 private:
+    Gravacao gravarAlteracao(db::RecordSet& rs, bool conferirDuplicado);
+
     db::Connection& conexao_;
+    QStringList conflitos_;
 };
 
 // A date typed as dd/mm/yy: two-digit years fall within fifty years of `hoje` either way.

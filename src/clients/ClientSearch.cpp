@@ -1,5 +1,7 @@
 #include "ClientSearch.h"
 
+#include "core/CpfCnpj.h"
+
 namespace orvia::clients {
 
 QString procedimentoPesquisa(ChavePesquisa chave) {
@@ -123,9 +125,16 @@ QString perguntaBloqueio(const QString& cpfCnpj, const QString& nome) {
 
 int bloquearCliente(db::Connection& conexao, const QString& cpfCnpj, const QDate& hoje) {
     // The day goes with the flag, as the register's own block writes it, so the register shows when it happened.
+    // Every record of the number is blocked: a copy registered with other punctuation is the same client.
+    // A stored text without a letter or digit has no key: only that text is blocked.
+    const QString chave = chaveCpfCnpj(cpfCnpj);
+    if (chave.isEmpty())
+        return conexao.execute(
+            QStringLiteral("UPDATE CLIENTES SET CB_BLOQUEADO = 'S', CB_DATA_BLOC = :HOJE WHERE CPF_CNPJ_CLI = :CPF"),
+            {{QStringLiteral("HOJE"), hoje}, {QStringLiteral("CPF"), cpfCnpj}});
     return conexao.execute(
-        QStringLiteral("UPDATE CLIENTES SET CB_BLOQUEADO = 'S', CB_DATA_BLOC = :HOJE WHERE CPF_CNPJ_CLI = :CPF"),
-        {{QStringLiteral("HOJE"), hoje}, {QStringLiteral("CPF"), cpfCnpj}});
+        QStringLiteral("UPDATE CLIENTES SET CB_BLOQUEADO = 'S', CB_DATA_BLOC = :HOJE WHERE CPF_CNPJ_CHAVE = :CHAVE"),
+        {{QStringLiteral("HOJE"), hoje}, {QStringLiteral("CHAVE"), chave}});
 }
 
 }  // namespace orvia::clients

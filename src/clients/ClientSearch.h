@@ -101,8 +101,8 @@ QString codigoBalcao(db::Connection& conexao, const QString& cpfCnpj);
 
 // "Deseja bloquear o cliente:" + CPF/CNPJ + "/" + name.
 QString perguntaBloqueio(const QString& cpfCnpj, const QString& nome);
-// Blocks the clients registered under a CPF/CNPJ, with the day of the block; committed at once. Returns the rows
-// changed.
+// Blocks every client registered under a CPF/CNPJ (punctuation aside), with the day of the block; committed at
+// once. Returns the rows changed.
 int bloquearCliente(db::Connection& conexao, const QString& cpfCnpj, const QDate& hoje);
 
 }  // namespace orvia::clients

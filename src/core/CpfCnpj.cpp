@@ -43,16 +43,6 @@ bool validCnpj(const QString& chars) {
     return checkDigitsMatch(chars, weights);
 }
 
-bool validAlphanumericCnpj(const QString& text) {
-    QString chars;
-    chars.reserve(text.size());
-    for (QChar c : text) {
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
-        if (isAsciiDigit(c) || isAsciiUpper(c)) chars.append(c);
-    }
-    return validCnpj(chars);
-}
-
 }  // namespace
 
 QString apenasDigitos(const QString& text) {
@@ -63,8 +53,18 @@ QString apenasDigitos(const QString& text) {
     return digits;
 }
 
+QString chaveCpfCnpj(const QString& text) {
+    QString key;
+    key.reserve(text.size());
+    for (QChar c : text) {
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
+        if (isAsciiDigit(c) || isAsciiUpper(c)) key.append(c);
+    }
+    return key;
+}
+
 bool Valida_CPF_CNPJ(const QString& text) {
-    if (std::any_of(text.begin(), text.end(), isAsciiLetter)) return validAlphanumericCnpj(text);
+    if (std::any_of(text.begin(), text.end(), isAsciiLetter)) return validCnpj(chaveCpfCnpj(text));
     const QString digits = apenasDigitos(text);
     return validCpf(digits) || validCnpj(digits);
 }

@@ -290,6 +290,104 @@ TEST_F(ClientRegisterTest, SaveRefusesAnInvalidOrDuplicateNumberNeverCheckedWith
     EXPECT_EQ(cliente(QStringLiteral("121")).value(QStringLiteral("FANTASIA")).toString(), QStringLiteral("BALCAO"));
 }
 
+TEST_F(ClientRegisterTest, ANumberIsRegisteredOnceWhateverThePunctuation) {
+    // "452.817.390-50" is on file; the same number typed any other way is the same client.
+    const int antes = quantos();
+    for (const char* texto : {"45281739050", "452 817 390 50"}) {
+        SCOPED_TRACE(texto);
+        msgs.shown.clear();
+        tecla(Qt::Key_F1);
+        digitar(QString::fromLatin1(texto));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Cliente ja cadastrado!")});
+        msgs.shown.clear();
+        substituir("NOME", QStringLiteral("OUTRA ANA"));
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Cliente ja cadastrado!")});
+        EXPECT_TRUE(editando());
+    }
+    EXPECT_EQ(quantos(), antes);
+    // Her own number rewritten without its punctuation is still hers: saved, not refused.
+    msgs.shown.clear();
+    carregar(QStringLiteral("452.817.390-50"));
+    substituir("CPF_CNPJ_CLI", QStringLiteral("45281739050"));
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cliente(QStringLiteral("45281739050")).value(QStringLiteral("NOME")).toString(),
+              QStringLiteral("ANA PAULA FERREIRA LIMA"));
+}
+
+TEST_F(ClientRegisterTest, ANumberStoredTwiceKeepsBothRecordsAndWarnsOnLoad) {
+    dm.conexao().execute(QStringLiteral("insert into CLIENTES (CODIGOCLI, CPF_CNPJ_CLI, NOME, CB_BLOQUEADO) "
+                                        "values (900001, '45281739050', 'ANA P. F. LIMA', 'N')"));
+    const qint64 original = cliente(QStringLiteral("452.817.390-50")).value(QStringLiteral("CODIGOCLI")).toInt64();
+    const QString aviso =
+        QStringLiteral("Atenção: este CPF/CNPJ está em mais de um cadastro (códigos %1, 900001).").arg(original);
+    for (const char* texto : {"452.817.390-50", "45281739050"}) {
+        msgs.shown.clear();
+        carregar(QString::fromLatin1(texto));
+        EXPECT_EQ(msgs.shown, QStringList{aviso}) << texto;
+    }
+    // Either record can still be edited; nothing is merged.
+    substituir("BAIRRO", QStringLiteral("CAMBUI"));
+    msgs.shown.clear();
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cliente(QStringLiteral("452.817.390-50")).value(QStringLiteral("BAIRRO")).toString(),
+              QStringLiteral("CAMBUI"));
+    EXPECT_FALSE(cliente(QStringLiteral("45281739050")).isEmpty());
+}
+
+// Another workstation (or F5 in the client search) changes the client while the register has him open.
+TEST_F(ClientRegisterTest, SaveWritesOnlyWhatTheUserChangedSoABlockMadeMeanwhileStays) {
+    carregar(kJose);
+    {
+        db::Connection outra(store.embeddedOptions());
+        outra.execute(QStringLiteral("update CLIENTES set CB_BLOQUEADO = 'S', CB_DATA_BLOC = '2026-03-02', "
+                                     "OBS = 'BLOQUEADO PELA GERENCIA' where CPF_CNPJ_CLI = :C"),
+                      {{"C", kJose}});
+    }
+    substituir("TELEFONE", QStringLiteral("(19)3232-4545"));
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(navegando());
+    const db::Row r = cliente(kJose);
+    EXPECT_EQ(r.value(QStringLiteral("TELEFONE")).toString(), QStringLiteral("(19)3232-4545"));
+    EXPECT_EQ(r.value(QStringLiteral("CB_BLOQUEADO")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(r.value(QStringLiteral("CB_DATA_BLOC")).toDate(), QDate(2026, 3, 2));
+    EXPECT_EQ(r.value(QStringLiteral("OBS")).toString(), QStringLiteral("BLOQUEADO PELA GERENCIA"));
+}
+
+TEST_F(ClientRegisterTest, AFieldChangedHereAndElsewhereIsRefusedByName) {
+    carregar(kJose);
+    substituir("TELEFONE", QStringLiteral("(19)3232-4545"));
+    substituir("BAIRRO", QStringLiteral("CAMBUI"));
+    {
+        db::Connection outra(store.embeddedOptions());
+        outra.execute(QStringLiteral("update CLIENTES set TELEFONE = '(19)3000-1111' where CPF_CNPJ_CLI = :C"),
+                      {{"C", kJose}});
+    }
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("O campo Telefone foi alterado em outra estação desde que o "
+                                                     "cliente foi aberto. Abra o cliente de novo.")});
+    EXPECT_TRUE(editando());
+    EXPECT_EQ(edit("TELEFONE")->text(), QStringLiteral("(19)3232-4545")) << "the user's input stays on screen";
+    const db::Row r = cliente(kJose);
+    EXPECT_EQ(r.value(QStringLiteral("TELEFONE")).toString(), QStringLiteral("(19)3000-1111"));
+    EXPECT_NE(r.value(QStringLiteral("BAIRRO")).toString(), QStringLiteral("CAMBUI")) << "nothing of the save is kept";
+
+    // Cancelled and opened again, the client shows the other workstation's value and saves over it.
+    msgs.shown.clear();
+    QTest::mouseClick(botao("SpCancelar"), Qt::LeftButton);
+    EXPECT_NE(edit("BAIRRO")->text(), QStringLiteral("CAMBUI"));
+    carregar(kJose);
+    EXPECT_EQ(edit("TELEFONE")->text(), QStringLiteral("(19)3000-1111"));
+    substituir("TELEFONE", QStringLiteral("(19)3232-4545"));
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cliente(kJose).value(QStringLiteral("TELEFONE")).toString(), QStringLiteral("(19)3232-4545"));
+}
+
 TEST_F(ClientRegisterTest, FailedWriteRollsBackKeepsTheInputAndSpendsTheCode) {
     dm.conexao().executeRaw(QStringLiteral("CREATE EXCEPTION E_TESTE_CLIENTE 'recusado'"));
     dm.conexao().executeRaw(QStringLiteral(

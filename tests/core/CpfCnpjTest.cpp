@@ -72,4 +72,20 @@ TEST(ApenasDigitos, KeepsOnlyAsciiDigits) {
     EXPECT_EQ(orvia::apenasDigitos(QString()), QString());
 }
 
+TEST(ChaveCpfCnpj, KeepsAsciiLettersAndDigitsWithLettersInUpperCase) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"452.817.390-50", "45281739050"},
+        {"45281739050", "45281739050"},
+        {" 452 817 390/50 ", "45281739050"},
+        {"11.222.333/0001-81", "11222333000181"},
+        {"12.abc.345/01de-35", "12ABC34501DE35"},
+        {"12ABC34501DE35", "12ABC34501DE35"},
+        {"çã-1é2", "12"},                  // accented letters are not part of a document
+        {"\uFF11\uFF12 7", "7"},           // nor full-width digits
+        {"", ""},
+    };
+    for (const auto& [texto, chave] : casos)
+        EXPECT_EQ(orvia::chaveCpfCnpj(QString::fromUtf8(texto)), QString::fromUtf8(chave)) << texto;
+}
+
 }  // namespace

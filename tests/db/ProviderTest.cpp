@@ -61,6 +61,41 @@ TEST_F(ProviderTest, AppliesEveryGoodRowAndReportsEveryBadOne) {
     EXPECT_EQ(rs.changes().size(), 2);
 }
 
+// Rows edited here while another workstation edits them too: only the changed columns are written, and a column
+// both changed is refused by name unless both wrote the same value.
+TEST_F(ProviderTest, AnEditWritesOnlyItsChangedColumnsAndRefusesOnesChangedElsewhere) {
+    ASSERT_TRUE(rs.setValue(0, QStringLiteral("QTD"), 10));  // the other changes NOME: both stay
+    ASSERT_TRUE(rs.setValue(1, QStringLiteral("QTD"), 20));  // the other changes QTD too: refused
+    ASSERT_TRUE(rs.setValue(2, QStringLiteral("QTD"), 30));  // the other writes the same 30: fine
+    {
+        Connection outra(store.embeddedOptions());
+        outra.execute(QStringLiteral("update ITENS set NOME = 'renomeado' where ID = 1"));
+        outra.execute(QStringLiteral("update ITENS set QTD = 22 where ID = 2"));
+        outra.execute(QStringLiteral("update ITENS set QTD = 30 where ID = 3"));
+    }
+    Provider provider(conn, QStringLiteral("ITENS"), {QStringLiteral("ID")});
+    provider.setFieldLabels({{QStringLiteral("QTD"), QStringLiteral("Quantidade")}});
+    const ApplyResult r = provider.applyUpdates(rs);
+    EXPECT_EQ(r.applied, 2);
+    ASSERT_EQ(r.failures.size(), 1);
+    EXPECT_EQ(r.failures[0].rowId, rs.rowId(1));
+    EXPECT_EQ(r.failures[0].conflicts, QStringList{QStringLiteral("QTD")});
+    EXPECT_EQ(r.failures[0].message, QStringLiteral("O campo Quantidade foi alterado em outra estação desde que o "
+                                                    "registro foi aberto. Abra o registro de novo."));
+    const RecordSet agora = conn.query(QStringLiteral("select NOME, QTD from ITENS order by ID"));
+    EXPECT_EQ(agora.value(0, 0).toString(), QStringLiteral("renomeado"));
+    EXPECT_EQ(agora.value(0, 1).toString(), QStringLiteral("10.000"));
+    EXPECT_EQ(agora.value(1, 1).toString(), QStringLiteral("22.000"));
+    EXPECT_EQ(agora.value(2, 1).toString(), QStringLiteral("30.000"));
+    EXPECT_EQ(rs.changes().size(), 1);  // the refused row stays for the screen
+
+    // applyChange leaves the record set alone and wants the caller's transaction.
+    EXPECT_THROW(provider.applyChange(rs, rs.changes().first()), DbError);
+    Transaction t(conn);
+    EXPECT_TRUE(provider.applyChange(rs, rs.changes().first()).has_value());
+    EXPECT_EQ(rs.changes().size(), 1);
+}
+
 TEST_F(ProviderTest, InsideTheCallersTransactionNothingStaysWhenItRollsBack) {
     rs.setCurrentRow(0);
     ASSERT_TRUE(rs.deleteCurrent());

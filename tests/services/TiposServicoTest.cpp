@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +32,25 @@ QStringList coluna(const db::RecordSet& rs, const QString& campo) {
     QStringList valores;
     for (int i = 0; i < rs.recordCount(); ++i) valores.append(rs.value(i, campo).toString().trimmed());
     return valores;
+}
+
+// A PDF's text in drawing order (a row's cells one after the other), blanks and line breaks collapsed; read back
+// with pdftotext (poppler-utils, installed by scripts/install-deps.sh).
+QString textoDoPdf(const QByteArray& pdf) {
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (programa.isEmpty()) {
+        ADD_FAILURE() << "pdftotext missing: run scripts/install-deps.sh (poppler-utils)";
+        return {};
+    }
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath(QStringLiteral("r.pdf")));
+    if (pdf.isEmpty() || !arquivo.open(QIODevice::WriteOnly) || arquivo.write(pdf) != pdf.size()) return {};
+    arquivo.close();
+    QProcess p;
+    p.start(programa, {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo.fileName(),
+                       QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 // The shared data module on a fresh copy of the demo store.
@@ -376,8 +398,28 @@ TEST_F(Registro, PrintsTheListedRows) {
     EXPECT_EQ(codigos, (QStringList{"S5", "S8", "S10", "S3", "S4"}));
     EXPECT_TRUE(parametros.isEmpty());
     EXPECT_TRUE(msgs.shown.isEmpty());
-    // The registered layout fits the screen's record set.
-    EXPECT_FALSE(print::renderPdf(QStringLiteral("Rp_Tipo_Servico"), tela->CDS_TServico(), {}).isEmpty());
+    // The page itself, read back: the store's header and each listed service type on its row, nothing else.
+    const QMap<QString, QString> lojaAntes = print::storeParameters();
+    print::setStoreParameters({{"01", "AUTO PECAS MODELO"}, {"02", "RUA DAS OFICINAS Nº 450"}, {"03", "CENTRO"},
+                               {"04", "CAMPINAS"}, {"06", "23.815.467/0001-30"}, {"09", "(19)3232-4545"}});
+    const QString texto = textoDoPdf(print::renderPdf(QStringLiteral("Rp_Tipo_Servico"), tela->CDS_TServico(), {}));
+    print::setStoreParameters(lojaAntes);
+    for (const char* esperado : {"AUTO PECAS MODELO", "RUA DAS OFICINAS Nº 450 - CENTRO - CAMPINAS",
+                                 "CNPJ: 23.815.467/0001-30", "Fone: (19)3232-4545", "Tipos de Serviço",
+                                 "Codigo Descrição do Serviço Custo(R$) Valor(R$) Aliquota ISS"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    const db::RecordSet& listados = tela->CDS_TServico();
+    for (int i = 0; i < listados.recordCount(); ++i) {
+        const auto campo = [&](const char* c) { return listados.value(i, QString::fromLatin1(c)); };
+        const QString linha = QStringList{campo("COD_SERV_ESTOQUE").toString(), campo("DESCRICAO_SERVICO").toString(),
+                                          textoDinheiro(campo("CUSTO_SERVICO")), textoDinheiro(campo("VALOR")),
+                                          campo("SERV_ALIQUOTA").toString()}
+                                  .join(QLatin1Char(' '))
+                                  .simplified();
+        EXPECT_TRUE(texto.contains(linha)) << linha.toStdString() << "\n" << texto.toStdString();
+    }
+    for (const char* fora : {"ALINHAMENTO DE DIRECAO", "INSTALACAO DE BATERIA"})
+        EXPECT_FALSE(texto.contains(QString::fromLatin1(fora))) << fora;
 
     // Nothing listed: nothing printed.
     tela->E_Pesquisa()->setText(QStringLiteral("CAMBIO"));
