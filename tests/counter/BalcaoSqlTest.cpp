@@ -327,17 +327,15 @@ TEST_F(BalcaoSql, ClientByCpfCnpjMatchesWithOrWithoutPunctuation) {
         EXPECT_EQ(rs.value(0, QStringLiteral("NOME_REF1")).toString(), QString::fromUtf8(caso.nomeRef1));
     }
 
-    // A number registered twice: the client stored exactly as typed wins, whichever code is lower.
+    // A number registered twice: the punctuation typed decides nothing; with equal restrictions the older
+    // record answers, whichever way the number is typed.
     c.execute(QStringLiteral("INSERT INTO CLIENTES (CPF_CNPJ_CLI, NOME, CB_BLOQUEADO) "
                              "VALUES ('26197306948', 'DENISE A. MOURA (DUPLICADO)', 'N')"));
-    EXPECT_EQ(cliente(QStringLiteral("PESQUISA_CLIENTES4_2"), QStringLiteral("26197306948"))
-                  .value(0, QStringLiteral("NOME"))
-                  .toString(),
-              QStringLiteral("DENISE A. MOURA (DUPLICADO)"));
-    EXPECT_EQ(cliente(QStringLiteral("PESQUISA_CLIENTES4_2"), QStringLiteral("261.973.069-48"))
-                  .value(0, QStringLiteral("NOME"))
-                  .toString(),
-              QStringLiteral("DENISE APARECIDA MOURA"));
+    for (const QString& digitado : {QStringLiteral("26197306948"), QStringLiteral("261.973.069-48")}) {
+        EXPECT_EQ(cliente(QStringLiteral("PESQUISA_CLIENTES4_2"), digitado).value(0, QStringLiteral("NOME")).toString(),
+                  QStringLiteral("DENISE APARECIDA MOURA"))
+            << digitado.toStdString();
+    }
 }
 
 // ---- demo data ---------------------------------------------------------------------------------------
