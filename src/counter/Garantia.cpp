@@ -15,6 +15,7 @@
 #include "db/RecordSet.h"
 #include "print/DocumentoTexto.h"
 #include "print/PageReport.h"
+#include "ui/Guarda.h"
 #include "ui/Messages.h"
 #include "ui/ScreenHost.h"
 
@@ -110,7 +111,7 @@ QString impressoraPedido(const EstadoBalcao& e) {
 }
 
 PainelLaudo* painel(TFormBalcao_Orca& t) {
-    return PainelLaudo::de(t, [tela = &t] { ConfirmaLaudo(*tela); });
+    return PainelLaudo::de(t, [tela = &t] { ui::protegido(tela, [tela] { ConfirmaLaudo(*tela); }); });
 }
 
 }  // namespace
@@ -203,7 +204,7 @@ LaudoImpresso lerLaudo(db::Connection& c, const QString& numero, const QString& 
     LaudoImpresso l;
     const QString num = numero.trimmed();
     // The credit release an order uses is spent by its own save; a technical report prints no credit.
-    l.dav = lerDav(c, num, QStringLiteral("LAUDO"), pagamento, settings::read(settings::kVendedorCasa));
+    l.dav = lerDav(c, num, QStringLiteral("LAUDO"), pagamento, vendedorDaCasa());
     if (l.dav.vazio()) return l;
     l.dav.credito.reset();
     if (!l.dav.garantia.isEmpty()) {
@@ -238,7 +239,6 @@ void montarLaudo(print::DocumentoTexto& doc, const LaudoImpresso& l, const Dados
     constexpr int kPrimeiraLinhaItens = 21;
     constexpr int kLinhaItensSeguintes = 3;
     constexpr int kUltimaLinhaItens = 22;
-    const QString mascaraQtde = QStringLiteral("##0.000");
     const QString mascaraValor = QStringLiteral("###,##0.00");
     const DavImpresso& dav = l.dav;
 
@@ -261,7 +261,7 @@ void montarLaudo(print::DocumentoTexto& doc, const LaudoImpresso& l, const Dados
         }
         doc.texto(29, 66, QStringLiteral("Valor Total"));
         doc.texto(29, 40, dav.pagamento);
-        doc.valor(29, 83, mascaraValor, Arredonda(dav.total, 2));
+        doc.valor(29, 83, mascaraValor, valorImpresso(dav.total, 2));
         doc.texto(29, 2, QStringLiteral("Vendedor ") + dav.usuario.left(20));
         doc.texto(30, 2, dav.mensagem);
     };
@@ -289,24 +289,7 @@ void montarLaudo(print::DocumentoTexto& doc, const LaudoImpresso& l, const Dados
     doc.texto(20, 1, QStringLiteral("   Codigo    Descricao                                  UN        QTDE    Unit"
                                      "          Total"));
 
-    int linha = kPrimeiraLinhaItens;
-    for (int i = 0; i < dav.itens.size(); ++i) {
-        const ItemDavImpresso& it = dav.itens[i];
-        doc.texto(linha, 2, QString::number(it.numero));
-        doc.texto(linha, 5, it.codBarras);
-        doc.texto(linha, 14, it.descricao.left(45));
-        doc.texto(linha, 57, it.unidades.left(2));
-        doc.valor(linha, 63, mascaraQtde, Arredonda(it.quantidade, 3));
-        doc.valor(linha, 70, mascaraValor, Arredonda(it.preco, 2));
-        doc.valor(linha, 83, mascaraValor, Arredonda(it.soma, 2));
-        const bool mais = i + 1 < dav.itens.size();
-        if (linha >= kUltimaLinhaItens && mais) {
-            doc.novaPagina();
-            linha = kLinhaItensSeguintes;
-        } else {
-            ++linha;
-        }
-    }
+    escreverItens(doc, dav.itens, kPrimeiraLinhaItens, kUltimaLinhaItens, kLinhaItensSeguintes);
     ultimaPagina = true;
     doc.fechar();
     doc.aoNovaPagina = nullptr;
