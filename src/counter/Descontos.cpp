@@ -35,7 +35,10 @@ Decimal comPercentual(const Decimal& base, const Decimal& pct) {
     return ArredondaDecimal(soma(base, Decimal(p->units(), p->scale() + 2)), 2);
 }
 
-Decimal arredondado(double v, int casas) { return Decimal::fromDouble(Arredonda(v, casas), casas); }
+// 100 x parte / todo, rounded once by the store's rule: a percentage that takes a price or total to another.
+Decimal percentual(const Decimal& parte, const Decimal& todo, int casas) {
+    return (parte * Decimal(100, 0)).dividido(todo, casas);
+}
 
 // Amount texts as typed: comma or point, blanks around; nullopt when empty or not a number.
 std::optional<Decimal> ler(const QString& texto) {
@@ -71,8 +74,8 @@ int aplicarDescontoPagamento(db::RecordSet& lista) {
         const Decimal base = decimalDe(lista.value(r, campo::PRECO1));
         const auto desconto = Multiplica(decimalDe(lista.value(r, campo::QUANTIDADE)), soma(base, negativo(novo)));
         lista.setValue(r, campo::PRECO, novo);
-        lista.setValue(r, campo::Desconto, desconto ? ArredondaDecimal(*desconto, 2).toDouble() : 0.0);
-        lista.setValue(r, campo::I_VAL_ACR_DESC, 2.0);
+        lista.setValue(r, campo::Desconto, desconto ? ArredondaDecimal(*desconto, 2) : Decimal(0, 2));
+        lista.setValue(r, campo::I_VAL_ACR_DESC, Decimal(2, 0));
         lista.setValue(r, campo::I_ACR_DESC, kD);
         lista.setValue(r, campo::I_TIPO_ACR_DESC, kPct);
         lista.setValue(r, campo::COD_DESC, kD);
@@ -97,8 +100,8 @@ QString recusaPedidoInteiro(const db::RecordSet& lista, const QString& statusDes
 
 bool itemJaConfirmado(db::RecordSet& lista, int linha) {
     if (linha < 0 || linha >= lista.recordCount()) return false;
-    if (lista.value(linha, campo::Desconto).isNull()) lista.setValue(linha, campo::Desconto, 0.0);
-    return lista.value(linha, campo::Desconto).toDouble() > 0 && textoDe(lista, linha, campo::I_ACR_DESC) != kA &&
+    if (lista.value(linha, campo::Desconto).isNull()) lista.setValue(linha, campo::Desconto, Decimal(0, 2));
+    return acimaDeZero(lista.value(linha, campo::Desconto).toDecimal(4)) && textoDe(lista, linha, campo::I_ACR_DESC) != kA &&
            textoDe(lista, linha, campo::I_TIPO_ACR_DESC) != kValor;
 }
 
@@ -130,10 +133,10 @@ CalculoDesconto CalculoDesconto::umItem(const QString& codBarra, const Decimal& 
     return c;
 }
 
-CalculoDesconto CalculoDesconto::pedidoInteiro(double total) {
+CalculoDesconto CalculoDesconto::pedidoInteiro(const Decimal& total) {
     CalculoDesconto c;
     c.umItem_ = false;
-    c.E_Preco = c.E_Minimo = texto(arredondado(total, 2), 2);
+    c.E_Preco = c.E_Minimo = texto(total, 2);
     c.foco = Foco::Valor;
     return c;
 }
@@ -172,7 +175,9 @@ QStringList CalculoDesconto::liberar(const QString& resposta, bool orcamentoComD
     }
     if (codigo_.isEmpty() || !pesquisar) return {};
     const std::optional<RegistroLiberacao> r = pesquisar(codigo_);
-    if (!r) return {};
+    // The final-value code stands without a record; any other code not found (or already spent) is refused with
+    // the reason, so the salesperson knows the calculator did not take it.
+    if (!r) return liberacao_ == Liberacao::ValorFinal ? QStringList{} : QStringList{kMsgLiberacaoDesconhecida};
     codProduto_ = r->codBarras.trimmed();
     // A release refused for this item is not put in force: confirming must not consume another product's release.
     if (umItem_ && (codigo_ != r->codLib.trimmed() || codProduto_ != codBarra_)) return {kMsgLiberacaoNaoConfere};
@@ -200,8 +205,7 @@ QStringList CalculoDesconto::valorFinal() {
         return {kMsgValorFinalMaior};
     }
     if (!acimaDeZero(preco)) return {};
-    const double p = Arredonda(f->toDouble() / preco.toDouble() * 100.0 - 100.0, 4);
-    E_Desc_Item = texto(arredondado(std::fabs(p), 4), 4);
+    E_Desc_Item = texto(percentual(soma(*f, negativo(preco)), preco, 4).abs(), 4);
     foco = Foco::Valor;
     return {};
 }
@@ -228,7 +232,7 @@ QStringList CalculoDesconto::calcular() {
         // The standing code lowers the total by more than 0 and at most 1.00.
         const Decimal diferenca = soma(base, negativo(x));
         invalido_ = menor(Decimal(100, 2), diferenca) || !acimaDeZero(diferenca);
-        valAtual_ = x.toDouble();
+        valAtual_ = ArredondaDecimal(x, 2);
         r = ArredondaDecimal(x, 2);
     }
     if (a() && valor()) {
@@ -238,7 +242,7 @@ QStringList CalculoDesconto::calcular() {
             return m;
         }
         r = ArredondaDecimal(x, 2);
-        if (!umItem_) valAtual_ = x.toDouble();
+        if (!umItem_) valAtual_ = ArredondaDecimal(x, 2);
     } else if (a() && pct() && umItem_ && liberacao_ != Liberacao::DescontoFixo) {
         r = comPercentual(base, x);
     } else if (d() && pct()) {
@@ -295,8 +299,8 @@ Confirmacao CalculoDesconto::confirmar(const db::RecordSet& lista, int linhaAtua
                 return c;
             }
             if (d()) {
-                escrever(linhaAtual, campo::Desconto, x.toDouble());
-                escrever(linhaAtual, campo::I_VAL_ACR_DESC, x.toDouble());
+                escrever(linhaAtual, campo::Desconto, x);
+                escrever(linhaAtual, campo::I_VAL_ACR_DESC, x);
                 escrever(linhaAtual, campo::I_ACR_DESC, kD);
                 escrever(linhaAtual, campo::I_TIPO_ACR_DESC, E_PERC);
                 escrever(linhaAtual, campo::COD_DESC, kD);
@@ -318,33 +322,33 @@ Confirmacao CalculoDesconto::confirmar(const db::RecordSet& lista, int linhaAtua
                 if (marcaDesconto) escrever(l, campo::COD_DESC, kD);
             }
         };
-        const double totalPedido = preco.toDouble();
+        const Decimal totalPedido = preco;
         auto percentualAte = [&](const Decimal& alvo) {
-            return totalPedido > 0 ? arredondado(alvo.toDouble() / totalPedido * 100.0 - 100.0, 2) : Decimal(0, 2);
+            return acimaDeZero(totalPedido) ? percentual(soma(alvo, negativo(totalPedido)), totalPedido, 2) : Decimal(0, 2);
         };
         if (fixo && d() && valor()) {
             const Decimal p = percentualAte(x);
             c.statusDesconto = QStringLiteral("1");
-            todas(p, x.toDouble(), p.toDouble(), kD, kValor, true);
+            todas(p, x, p, kD, kValor, true);
             c.valAtual = valAtual_;
         } else if (a() && valor()) {
             const Decimal p = percentualAte(x);
             c.statusDesconto = QStringLiteral("1");
-            todas(p, x.toDouble(), p.toDouble(), kA, kValor, false);
+            todas(p, x, p, kA, kValor, false);
             c.valAtual = valAtual_;
         } else if (!fixo && d() && pct()) {
             // Also marks the DAV discounted, so the 2 % discount cannot be recorded on top of it.
             c.statusDesconto = QStringLiteral("1");
-            if (const auto f = ler(E_Valor)) c.valAtual = f->toDouble();
-            else if (registro_ && acimaDeZero(registro_->valDesc)) c.valAtual = registro_->valDesc.toDouble();
-            todas(negativo(x), x.toDouble(), -x.toDouble(), kD, kPct, true);
+            if (const auto f = ler(E_Valor)) c.valAtual = ArredondaDecimal(*f, 2);
+            else if (registro_ && acimaDeZero(registro_->valDesc)) c.valAtual = ArredondaDecimal(registro_->valDesc, 2);
+            todas(negativo(x), x, negativo(x), kD, kPct, true);
         } else if (!fixo && d() && valor() && liberacao_ == Liberacao::Registro) {
             // A value release for a whole DAV: the total loses the release's value, spread over the lines by the
             // matching percentage and settled exactly by the target total.
-            const Decimal p = totalPedido > 0 ? arredondado(x.toDouble() / totalPedido * 100.0, 4) : Decimal(0, 4);
+            const Decimal p = acimaDeZero(totalPedido) ? percentual(x, totalPedido, 4) : Decimal(0, 4);
             c.statusDesconto = QStringLiteral("1");
-            c.valAtual = soma(preco, negativo(x)).toDouble();
-            todas(negativo(p), x.toDouble(), -p.toDouble(), kD, kValor, true);
+            c.valAtual = ArredondaDecimal(soma(preco, negativo(x)), 2);
+            todas(negativo(p), x, negativo(p), kD, kValor, true);
         }
     }
     // Only a release record is consumed; the final-value code without one leaves the DAV flagged as needing

@@ -27,6 +27,7 @@ inline const QString kPedeAutorizacao = QStringLiteral("Entre com o codigo de Au
 inline const QString kMsgOrcamentoAnterior =
     QStringLiteral("Orçamento Anterior ja obteve desconto! Solicitar Autorização.");
 inline const QString kMsgLiberacaoNaoConfere = QStringLiteral("Codigo de Liberação não confere!!");
+inline const QString kMsgLiberacaoDesconhecida = QStringLiteral("Codigo de Liberação não encontrado ou já utilizado!!");
 inline const QString kMsgDescontoNaoPermitido = QStringLiteral("Desconto não Permitido:!");
 inline const QString kMsgPrecisaValor = QStringLiteral("Precisa de um valor de Acrescimo/Desconto!");
 inline const QString kMsgInvalido01 = QStringLiteral("Acréscimo/Desconto inválido:01!!");
@@ -82,7 +83,7 @@ struct Confirmacao {
     QList<Escrita> escritas;      // the list's changes
     QString consumir;             // release code to consume before the changes are written; empty for none
     std::optional<QString> statusDesconto;
-    std::optional<double> valAtual;
+    std::optional<Decimal> valAtual;
 };
 
 // The calculator "% Calcular Desconto/Acrescimo" without its widgets: the texts of its fields, its modes and the
@@ -95,7 +96,7 @@ public:
     // One item: "Preço " is the item's base price, "Preço Prazo" its instalment price when it has one.
     static CalculoDesconto umItem(const QString& codBarra, const Decimal& preco1, std::optional<Decimal> precoPrazo);
     // Whole DAV: both fields show the list total.
-    static CalculoDesconto pedidoInteiro(double total);
+    static CalculoDesconto pedidoInteiro(const Decimal& total);
 
     // Fields as shown.
     QString E_Preco;
@@ -149,7 +150,7 @@ private:
     std::optional<RegistroLiberacao> registro_;
     bool valorFinalLiberado_ = false;
     bool invalido_ = false;
-    std::optional<double> valAtual_;
+    std::optional<Decimal> valAtual_;
 };
 
 }  // namespace orvia::counter

@@ -14,7 +14,7 @@ namespace orvia::counter {
 namespace {
 
 db::Value texto(const QString& s) { return s; }
-db::Value dinheiro(double v) { return Decimal::fromDouble(Arredonda(v, 2), 2); }
+db::Value dinheiro(const db::Value& v) { return ArredondaDecimal(v.toDecimal(4), 2); }
 
 void passo(const AntesDoPasso& antes, const QString& nome) {
     if (antes) antes(nome);
@@ -46,7 +46,7 @@ void gravarItem(db::Connection& c, const DadosDav& dav, const db::RecordSet& lis
             {QStringLiteral("CODBARRAS"), lista.value(r, campo::CodBarras)},
             {QStringLiteral("PRECO"), lista.value(r, campo::PRECO)},
             {QStringLiteral("QUANTIDADE"), lista.value(r, campo::QUANTIDADE)},
-            {QStringLiteral("SOMA"), dinheiro(lista.value(r, campo::Soma).toDouble())},
+            {QStringLiteral("SOMA"), dinheiro(lista.value(r, campo::Soma))},
             {QStringLiteral("VAL"), dav.total},
             {QStringLiteral("TIPO_DESC"), dav.tipoDesc},
             {QStringLiteral("USUARIO"), usuarioLogado ? dav.usuarioLogado : dav.vendedor},
@@ -79,6 +79,12 @@ void gravarItens(db::Connection& c, const DadosDav& dav, const db::RecordSet& li
         gravarItem(c, dav, lista, r, numero, tipo, pagamento);
         if (pagamento && pagamento->aposItem) pagamento->aposItem(c, numero, r);
     }
+    // The item procedure takes no payment form, yet every later reader of the items (reprint, conversion,
+    // checking) shows it: an order's items carry the header's text, a quote's the terms typed for it.
+    const QString forma = pagamento ? textoFormaPagamento(pagamento->forma) : dav.termosPagamento.left(20);
+    passo(antes, QStringLiteral("forma de pagamento"));
+    c.execute(QStringLiteral("update ORCAMENTO set I_FORMA_PAG = :F where NUM_ORCA = :N"),
+              {{QStringLiteral("F"), forma.isEmpty() ? db::Value() : db::Value(forma)}, {QStringLiteral("N"), numero}});
 }
 
 QList<Parcela> emOrdemDeVencimento(QList<Parcela> plano) {

@@ -34,6 +34,7 @@ struct DadosDav {
     QString loja;            // store code
     QString ipEstacao;       // the workstation's address, stored with the order header
     QString mensagem;        // note typed for the DAV
+    QString termosPagamento; // a quote's payment terms as typed (`PG`), kept with its items
     QString codigoDesconto;  // discount release code used
     QString numOrcaAnterior; // quote the DAV came from
     bool extrato = false;    // header and items stored with status "X"

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Rounding.h"
+#include "core/Settings.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 #include "print/DocumentoTexto.h"
@@ -32,7 +33,37 @@ QString texto(const db::RecordSet& rs, int row, const QString& campo) {
 
 }  // namespace
 
-bool DavImpresso::creditoInvalido() const { return credito && Arredonda(*credito, 2) > Arredonda(total, 2); }
+// The page's masks take a plain number: the figure is rounded exactly first, so what is printed is the exact
+// amount at the printed number of decimals.
+double valorImpresso(const Decimal& v, int casas) { return ArredondaDecimal(v, casas).toDouble(); }
+
+int escreverItens(print::DocumentoTexto& doc, const QList<ItemDavImpresso>& itens, int primeira, int ultima,
+                  int seguinte) {
+    int linha = primeira;
+    for (int i = 0; i < itens.size(); ++i) {
+        const ItemDavImpresso& it = itens[i];
+        doc.texto(linha, 2, QString::number(it.numero));
+        doc.texto(linha, 5, it.codBarras);
+        doc.texto(linha, 14, it.descricao.left(45));
+        doc.texto(linha, 57, it.unidades.left(2));
+        doc.valor(linha, 63, kMascaraQtde, valorImpresso(it.quantidade, 3));
+        doc.valor(linha, 70, kMascaraValor, valorImpresso(it.preco, 2));
+        doc.valor(linha, 83, kMascaraValor, valorImpresso(it.soma, 2));
+        if (linha >= ultima && i + 1 < itens.size()) {
+            doc.novaPagina();
+            linha = seguinte;
+        } else {
+            ++linha;
+        }
+    }
+    return linha;
+}
+
+bool DavImpresso::creditoInvalido() const {
+    return credito && ArredondaDecimal(*credito, 2) > ArredondaDecimal(total, 2);
+}
+
+QString vendedorDaCasa() { return settings::read(settings::kVendedorCasa).trimmed(); }
 
 DavImpresso lerDav(db::Connection& c, const QString& numero, const QString& titulo, const QString& pagamento,
                    const QString& vendedorCasa) {
@@ -59,9 +90,9 @@ DavImpresso lerDav(db::Connection& c, const QString& numero, const QString& titu
     d.cep = texto(rs, 0, QStringLiteral("CEP"));
     d.telefone = texto(rs, 0, QStringLiteral("TELEFONE"));
     d.data = rs.value(0, QStringLiteral("DATA_ORCAMENTO")).toDate();
-    d.total = rs.value(0, QStringLiteral("VAL")).toDouble();
+    d.total = rs.value(0, QStringLiteral("VAL")).toDecimal(4);
     if (!credito.isEmpty() && !credito.value(QStringLiteral("VALOR_CREDITO")).isNull())
-        d.credito = credito.value(QStringLiteral("VALOR_CREDITO")).toDouble();
+        d.credito = credito.value(QStringLiteral("VALOR_CREDITO")).toDecimal(4);
 
     // Serial numbers of goods sold with a warranty: the house salesperson's orders are internal and carry none.
     QString series;
@@ -86,9 +117,9 @@ DavImpresso lerDav(db::Connection& c, const QString& numero, const QString& titu
         it.codBarras = texto(rs, r, QStringLiteral("CODBARRAS"));
         it.descricao = texto(rs, r, QStringLiteral("DESCRICAO"));
         it.unidades = texto(rs, r, QStringLiteral("UNIDADES"));
-        it.quantidade = rs.value(r, QStringLiteral("QUANTIDADE")).toDouble();
-        it.preco = rs.value(r, QStringLiteral("PRECO")).toDouble();
-        it.soma = rs.value(r, QStringLiteral("SOMA")).toDouble();
+        it.quantidade = rs.value(r, QStringLiteral("QUANTIDADE")).toDecimal(4);
+        it.preco = rs.value(r, QStringLiteral("PRECO")).toDecimal(4);
+        it.soma = rs.value(r, QStringLiteral("SOMA")).toDecimal(4);
         d.itens.append(it);
     }
     std::stable_sort(d.itens.begin(), d.itens.end(), [](const ItemDavImpresso& a, const ItemDavImpresso& b) {
@@ -116,21 +147,21 @@ void montarDav(print::DocumentoTexto& doc, const DavImpresso& dav, const DadosLo
             doc.texto(29, 83, QStringLiteral("###,###.##"));
             return;
         }
-        const double total = Arredonda(dav.total, 2);
+        const Decimal total = ArredondaDecimal(dav.total, 2);
         doc.texto(29, 66, QStringLiteral("Valor Total"));
         doc.texto(29, 40, dav.pagamento);
-        doc.valor(29, 83, kMascaraValor, total);
+        doc.valor(29, 83, kMascaraValor, valorImpresso(total, 2));
         doc.texto(29, 2, QStringLiteral("Vendedor ") + dav.usuario.left(20));
         if (!dav.credito) {
             doc.texto(30, 2, dav.mensagem);
             return;
         }
         if (dav.creditoInvalido()) return;  // reported by the caller; the message line goes with it
-        const double credito = Arredonda(*dav.credito, 2);
+        const Decimal credito = ArredondaDecimal(*dav.credito, 2);
         doc.texto(30, 66, QStringLiteral("Valor Credito"));
-        doc.valor(30, 83, kMascaraValor, credito);
+        doc.valor(30, 83, kMascaraValor, valorImpresso(credito, 2));
         doc.texto(31, 66, QStringLiteral("Valor Liquido"));
-        doc.valor(31, 83, kMascaraValor, Arredonda(total - credito, 2));
+        doc.valor(31, 83, kMascaraValor, valorImpresso(total - credito, 2));
         doc.texto(30, 2, dav.mensagem);
     };
 
@@ -157,23 +188,7 @@ void montarDav(print::DocumentoTexto& doc, const DavImpresso& dav, const DadosLo
               QStringLiteral("   Codigo    Descricao                                  "
                              "UN        QTDE    Unit          Total"));
 
-    int linha = kPrimeiraLinhaItens;
-    for (int i = 0; i < dav.itens.size(); ++i) {
-        const ItemDavImpresso& it = dav.itens[i];
-        doc.texto(linha, 2, QString::number(it.numero));
-        doc.texto(linha, 5, it.codBarras);
-        doc.texto(linha, 14, it.descricao.left(45));
-        doc.texto(linha, 57, it.unidades.left(2));
-        doc.valor(linha, 63, kMascaraQtde, Arredonda(it.quantidade, 3));
-        doc.valor(linha, 70, kMascaraValor, Arredonda(it.preco, 2));
-        doc.valor(linha, 83, kMascaraValor, Arredonda(it.soma, 2));
-        if (linha == kUltimaLinhaItens && i + 1 < dav.itens.size()) {
-            doc.novaPagina();
-            linha = kLinhaItensSeguintes;
-        } else {
-            ++linha;
-        }
-    }
+    escreverItens(doc, dav.itens, kPrimeiraLinhaItens, kUltimaLinhaItens, kLinhaItensSeguintes);
     ultimaPagina = true;
     doc.fechar();
     // The events capture this function's locals.
@@ -199,7 +214,7 @@ bool vaiParaFila(db::Connection& c, const QString& numero) {
 bool imprimirDav(db::Connection& c, const QString& numero, const QString& titulo, const QString& pagamento,
                  const DadosLoja& loja, const QString& impressora, const EntregaDocumento& entregar,
                  const std::function<void(const QString& mensagem)>& avisar) {
-    const DavImpresso dav = lerDav(c, numero, titulo, pagamento);
+    const DavImpresso dav = lerDav(c, numero, titulo, pagamento, vendedorDaCasa());
     if (dav.vazio()) {
         if (avisar) avisar(kDavNaoEncontrado);
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 // The printed DAV ("DOCUMENTO AUXILIAR DE VENDA"): a saved quote or order read back from the database and laid out
 // on text pages of 33 lines by 96 columns, and the queue of orders the print station prints.
+#include "core/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,7 +27,7 @@ struct DadosLoja {
 struct ItemDavImpresso {
     int numero = 0;  // position after ordering by description, printed in place of the product code
     QString codBarras, descricao, unidades;
-    double quantidade = 0, preco = 0, soma = 0;
+    Decimal quantidade, preco, soma;  // as stored
 };
 
 struct DavImpresso {
@@ -38,8 +40,8 @@ struct DavImpresso {
     QString validade;  // "Valido até : dd/mm/yyyy", quotes only
     QString garantia;  // warranty note, orders with serial numbers only
     QString mensagem;  // the DAV's note and its serial numbers
-    double total = 0;
-    std::optional<double> credito;  // the credit release the order spent
+    Decimal total;
+    std::optional<Decimal> credito;  // the credit release the order spent
     QList<ItemDavImpresso> itens;
 
     bool vazio() const { return itens.isEmpty(); }
@@ -50,12 +52,21 @@ struct DavImpresso {
 inline const QString kDavNaoEncontrado = QStringLiteral("Orçamento/Pré Venda não encontrado");
 inline const QString kCreditoInvalido = QStringLiteral("Valor do crédido esta inválido!!");
 inline const QString kNotaGarantia = QStringLiteral("Emitir DANF p/ Garantia");
-inline const QString kVendedorCasa = QStringLiteral("KORI");
 
 // Reads a saved DAV for printing; empty (vazio()) when it has no stored items. `pagamento` is the payment code
-// printed in the footer; `vendedorCasa` the salesperson whose orders never carry the warranty note.
+// printed in the footer; `vendedorCasa` the salesperson whose orders never carry the warranty note (the
+// workstation's CONTA_CASA/VENDEDOR, as the counter reads it).
 DavImpresso lerDav(db::Connection& c, const QString& numero, const QString& titulo, const QString& pagamento,
-                   const QString& vendedorCasa = kVendedorCasa);
+                   const QString& vendedorCasa);
+// The house salesperson of this workstation's settings.
+QString vendedorDaCasa();
+
+// The item table every DAV layout prints (number, code, description, unit, quantity, unit price, total): from line
+// `primeira` to `ultima`, then on a new page from line `seguinte`. Returns the line after the last item.
+int escreverItens(print::DocumentoTexto& doc, const QList<ItemDavImpresso>& itens, int primeira, int ultima,
+                  int seguinte);
+// A figure as the page's masks print it, rounded exactly to the printed decimals first.
+double valorImpresso(const Decimal& v, int casas);
 
 // Lays the DAV out on `doc` (page settings included; the printer name is left as the caller set it) and closes it.
 void montarDav(print::DocumentoTexto& doc, const DavImpresso& dav, const DadosLoja& loja, const QTime& agora);
@@ -68,7 +79,8 @@ void enfileirar(db::Connection& c, const QString& numero, const QString& vias = 
 // it): an order, unless it is a technical report (I_FORMA_PAG "Laudo").
 bool vaiParaFila(db::Connection& c, const QString& numero);
 
-// Reads the DAV, lays it out and hands the document to `entregar` (preview, printer). `avisar` receives the
+// Reads the DAV (the house salesperson from the settings), lays it out and hands the document to `entregar`
+// (preview, printer). `avisar` receives the
 // messages as they arise: the DAV not found (nothing is printed, returns false) and the invalid credit (the
 // document still goes out, without its credit lines).
 using EntregaDocumento = std::function<void(print::DocumentoTexto& doc)>;

@@ -77,9 +77,9 @@ void Agregados::somar(const db::RecordSet& lista, int r) {
         const auto p = Multiplica(lista.value(r, campo::QUANTIDADE).toDecimal(4), c.toDecimal(4));
         if (p) custo8 += p->units();
     }
-    totalLiquido += lista.value(r, campo::Soma).toDouble();
+    totalLiquido += lista.value(r, campo::Soma).toDecimal(4);
     bruto4 += lista.value(r, campo::SOMA_BRU).toDecimal(4).units();
-    totalAcrDesc += lista.value(r, campo::I_VAL_ACR_DESC).toDouble();
+    totalAcrDesc += lista.value(r, campo::I_VAL_ACR_DESC).toDecimal(4);
 }
 
 Agregados agregados(const db::RecordSet& lista) {

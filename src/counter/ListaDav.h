@@ -57,9 +57,9 @@ inline const QString kArquivoUltimaLista = QStringLiteral("Orcamento2.xlm");
 struct Agregados {
     qint64 custo8 = 0;        // quantity x unit cost, in units of 1e-8
     bool custoNulo = true;    // no line with a cost yet
-    double totalLiquido = 0;  // sum of the line totals
+    Decimal totalLiquido{0, 2};  // sum of the line totals
     qint64 bruto4 = 0;        // gross line totals, in units of 1e-4
-    double totalAcrDesc = 0;  // sum of the adjustment amounts
+    Decimal totalAcrDesc{0, 2};  // sum of the adjustment amounts
 
     Decimal totalCusto() const;  // to the cent
     Decimal totalBruto() const;  // to the cent

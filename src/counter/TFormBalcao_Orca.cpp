@@ -571,8 +571,8 @@ void TFormBalcao_Orca::limparCamposItem() {
 void TFormBalcao_Orca::esvaziarLista() {
     lista_.emptyDataSet();
     limparCamposItem();
-    estado_.Total = 0;
-    estado_.soma = 0;
+    estado_.Total = Decimal(0, 2);
+    estado_.soma = Decimal(0, 2);
     estado_.Tipo_desc = QStringLiteral("N");
     atualizarTotais();
 }
@@ -619,7 +619,7 @@ void TFormBalcao_Orca::SpNovacompra() {
 void TFormBalcao_Orca::arrumacao() {
     edit1_->setFocus();
     mostrarF1F2(true);
-    edit10_->clear();
+    edit9_->clear();  // the purchase value; Edit10 is the discount type the save stores
     estado_.N.clear();
     estado_.NN.clear();
     estado_.Status_PRECO = kPrecoVista;
@@ -784,7 +784,7 @@ TFormBalcao_Orca::Entrada TFormBalcao_Orca::EntrarItem() {
         edit2_->setText(texto);
     }
     estado_.QUANT_TIPO = unidade;
-    estado_.QUANT_PROD = q->toDouble();
+    estado_.QUANT_PROD = *q;
 
     if (numeroDavZero()) SpNovacompra();
 
@@ -814,11 +814,11 @@ TFormBalcao_Orca::Entrada TFormBalcao_Orca::EntrarItem() {
     const Decimal a = precoUnitario(p, estado_.Status_PRECO, estado_.tabela);
     const Decimal preco1 = ArredondaDecimal(p.preco.isNull() ? Decimal(0, 4) : p.preco.toDecimal(4), 2);
     const TotaisLinha t = totaisLinha(*q, a, preco1);
-    estado_.A = a.toDouble();
-    estado_.B = t.quantidade.toDouble();
-    estado_.soma = t.liquido.toDouble();
-    estado_.SOMA_BRUTO = t.bruto.toDouble();
-    estado_.Total = Arredonda(estado_.Total + estado_.soma, 2);
+    estado_.A = a;
+    estado_.B = t.quantidade;
+    estado_.soma = t.liquido;
+    estado_.SOMA_BRUTO = t.bruto;
+    estado_.Total = ArredondaDecimal(estado_.Total + estado_.soma, 2);
     edit6_->setText(dinheiro(estado_.Total));
     edit7_->setText(dinheiro(estado_.soma));
     if (doTipo.units() <= 0) edit4_->setText(dinheiro(a));
@@ -889,12 +889,12 @@ void TFormBalcao_Orca::AlterarQuantidade() {
 }
 
 void TFormBalcao_Orca::Altera_Preco() {
-    const Repreco r = counter::Altera_Preco(lista_, estado_.VAL_ATUAL);
-    estado_.A = 0;
-    estado_.B = 0;
+    const Repreco r = counter::Altera_Preco(lista_, estado_.VAL_ATUAL.toDouble());
+    estado_.A = Decimal(0, 4);
+    estado_.B = Decimal(0, 3);
     estado_.Contador = lista_.recordCount();
-    estado_.Total = r.total;
-    estado_.soma = r.somaUltimo;
+    estado_.Total = Decimal::fromDouble(r.total, 2);
+    estado_.soma = Decimal::fromDouble(r.somaUltimo, 2);
     estado_.produtoControlado = r.controlado ? QStringLiteral("IBAMA") : QString();
     ultimoSemEstoque_ = r.semEstoque;
     edit6_->setText(dinheiro(estado_.Total));
@@ -919,7 +919,7 @@ void TFormBalcao_Orca::Tabela(counter::Tabela t) {
     for (int i = 0; i < 3; ++i) botoesTabela_[i]->setEnabled(i != static_cast<int>(t));
     aplicarTabela(lista_, t);
     // The table clears every adjustment, so a target total set by an earlier whole-DAV adjustment no longer holds.
-    estado_.VAL_ATUAL = 0;
+    estado_.VAL_ATUAL = Decimal(0, 2);
     eDesconto_->setText(QStringLiteral("0"));
     Altera_Preco();
 }
@@ -929,7 +929,7 @@ void TFormBalcao_Orca::Limpar() {
     estado_.ID_SENHA.clear();
     estado_.Status_Desconto = estado_.Status_Desconto2 = estado_.Status_Desconto3 = QStringLiteral("0");
     estado_.Codigo_Desconto = estado_.Status_Credito = estado_.NUM_ORCA_ANTERIOR = QStringLiteral("0");
-    estado_.VAL_ATUAL = 0;
+    estado_.VAL_ATUAL = Decimal(0, 2);
     estado_.CODIGO_CREDITO.clear();
     estado_.Mensagem.clear();
     estado_.SERIE_DANFOS.clear();
@@ -969,7 +969,7 @@ void TFormBalcao_Orca::CancelaOrcamento() {
     estado_.Status_Desconto = estado_.Status_Desconto2 = estado_.Status_Desconto3 = estado_.Status_Desconto4 =
         QStringLiteral("0");
     estado_.Codigo_Desconto = estado_.Status_Credito = estado_.NUM_ORCA_ANTERIOR = QStringLiteral("0");
-    estado_.VAL_ATUAL = 0;
+    estado_.VAL_ATUAL = Decimal(0, 2);
     estado_.CODIGO_CREDITO.clear();
     estado_.Mensagem.clear();
     estado_.SERIE_DANFOS.clear();
@@ -995,8 +995,8 @@ void TFormBalcao_Orca::CancelaItem() {
     if (!ui::messages().question(this, QStringLiteral("Confirma Exclusão do Item?"))) return;
     if (lista_.isEmpty()) {
         ui::messages().info(this, QStringLiteral("Não existe Ítem na lista de compras para ser cancelado"));
-        estado_.Total = 0;
-        estado_.soma = 0;
+        estado_.Total = Decimal(0, 2);
+        estado_.soma = Decimal(0, 2);
         edit1_->setFocus();
         return;
     }
@@ -1006,13 +1006,13 @@ void TFormBalcao_Orca::CancelaItem() {
         lista_.deleteCurrent();
         limparCamposItem();
         estado_.Tipo_desc = QStringLiteral("N");
-        estado_.Total = estado_.soma = estado_.VAL_ATUAL = 0;
+        estado_.Total = estado_.soma = estado_.VAL_ATUAL = Decimal(0, 2);
         estado_.Status_Desconto.clear();
         eDesconto_->clear();
         atualizarTotais();
         edit1_->setFocus();
     } else {
-        estado_.VAL_ATUAL = 0;
+        estado_.VAL_ATUAL = Decimal(0, 2);
         lista_.setCurrentRow(linha >= 0 ? linha : 0);
         lista_.deleteCurrent();
         lista_.first();
@@ -1040,7 +1040,7 @@ void TFormBalcao_Orca::NovaLista() {
     restaurando_ = false;
     edit1_->setFocus();
     mostrarF1F2(true);
-    edit10_->clear();
+    edit9_->clear();  // the purchase value; Edit10 is the discount type the save stores
     estado_.N.clear();
     estado_.NN.clear();
     estado_.Status_PRECO = kPrecoVista;

@@ -1,5 +1,6 @@
 #pragma once
 // The counter screen " DAV Pedido/Orçamento": one DAV at a time, from the first item to the customer.
+#include "core/Decimal.h"
 #include "counter/GravacaoDav.h"
 #include "counter/ListaDav.h"
 #include "counter/Precos.h"
@@ -31,13 +32,13 @@ namespace orvia::counter {
 
 // The screen's state that the closing, printing and import steps read and write.
 struct EstadoBalcao {
-    double Total = 0;       // running total of the list
-    double soma = 0;        // total of the item being entered
-    double A = 0;           // unit price of the item being entered
-    double B = 0;           // its quantity, to 3 decimals
-    double SOMA_BRUTO = 0;  // its gross total
-    double VAL_ATUAL = 0;   // target total of a whole-DAV adjustment; 0 = none
-    double QUANT_PROD = 0;
+    Decimal Total{0, 2};       // running total of the list
+    Decimal soma{0, 2};        // total of the item being entered
+    Decimal A{0, 4};           // unit price of the item being entered
+    Decimal B{0, 3};           // its quantity, to 3 decimals
+    Decimal SOMA_BRUTO{0, 2};  // its gross total
+    Decimal VAL_ATUAL{0, 2};   // target total of a whole-DAV adjustment; 0 = none
+    Decimal QUANT_PROD{0, 3};
     int Cod = 0;
     int Contador = 0;
     QString Tipo_desc = QStringLiteral("N");
@@ -65,7 +66,7 @@ struct EstadoBalcao {
     QString SERIE_DANFOS;
     QString STATUS_KIT = QStringLiteral("0");
     QString ID_SENHA;
-    double QTDE_ATACADO = 0;
+    Decimal QTDE_ATACADO{0, 3};
     Tabela tabela = Tabela::A;
     QString descontoPagamento;     // "SIM" after the 2 % cash or PIX discount
     QString motivoLiberacao;       // reason shown in the manager-release dialog
@@ -73,7 +74,7 @@ struct EstadoBalcao {
     QString produtoControlado;     // "IBAMA" when the list holds a controlled product
     QString autorizacaoControlado; // "SIM" when the customer may buy controlled products
     QString bloqueioCliente;       // CB_BLOQUEADO of the customer last checked
-    double VALO_ANT = 0;           // list total when the discount calculator was opened
+    Decimal VALO_ANT{0, 2};           // list total when the discount calculator was opened
 };
 
 // The chain's own documents and the salesperson that sells to them.

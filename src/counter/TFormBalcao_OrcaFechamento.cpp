@@ -13,10 +13,12 @@
 #include "db/DbError.h"
 #include "db/RecordSetFile.h"
 #include "db/RecordSetModel.h"
+#include "ui/Guarda.h"
 #include "ui/Messages.h"
 #include "ui/Session.h"
 #include "ui/TForm_Usuariopdv2.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -51,12 +53,41 @@ db::Connection& conexao() { return db::TDM::instance().conexao(); }
 
 QList<db::FieldDef> camposPlano() {
     return {{QStringLiteral("N_PARC"), db::FieldType::Integer},
-            {QStringLiteral("VAL_PARC"), db::FieldType::Double, 0, 2},
+            {QStringLiteral("VAL_PARC"), db::FieldType::Decimal, 0, 2},
             {QStringLiteral("N_DIAS"), db::FieldType::Integer},
             {QStringLiteral("DATA_VENC"), db::FieldType::Date}};
 }
 
+// Read-only fields are painted in the window's colour, so a field that ignores typing does not look like one to
+// type in; the colour follows the field when the screen makes it editable again.
+class AparenciaSomenteLeitura : public QObject {
+public:
+    using QObject::QObject;
+    static void aplicar(QLineEdit* e) {
+        const QPalette padrao = QApplication::palette(e);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, padrao.color(e->isReadOnly() ? QPalette::Window : QPalette::Base));
+        e->setPalette(p);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        if (ev->type() == QEvent::ReadOnlyChange)
+            if (auto* e = qobject_cast<QLineEdit*>(o)) aplicar(e);
+        return false;
+    }
+};
+
 QString arquivoPlano() { return paths::programFile(QString::fromLatin1(settings::kInstalmentsFile)); }
+
+// A closing command that reaches the database: a server error becomes a message, the screen stays usable and the
+// command counts as not done.
+template <class Acao>
+bool guardado(QWidget* tela, Acao&& acao) {
+    bool feito = false;
+    ui::protegido(tela, [&] { feito = acao(); });
+    return feito;
+}
 
 }  // namespace
 
@@ -86,8 +117,10 @@ void TFormBalcao_Orca::montarFechamento(QBoxLayout* raiz) {
     botao(QStringLiteral("Dinheiro.......................F3"), QStringLiteral("SpDinheiro"), 0, 0,
           [this] { PagarDinheiro(false); });
     auto descontoPagamento = [this](bool pix) {
-        const bool dado = aberturas().descontoPagamento ? aberturas().descontoPagamento(this, pix)
-                                                        : counter::descontoPagamento(*this, pix).concedido;
+        const bool dado = guardado(this, [&] {
+            return aberturas().descontoPagamento ? aberturas().descontoPagamento(this, pix)
+                                                 : counter::descontoPagamento(*this, pix).concedido;
+        });
         if (!dado) return;
         // Once the discount is given only its own payment form stays open.
         for (QPushButton* b : botoesPagamento_) b->setEnabled(false);
@@ -109,10 +142,10 @@ void TFormBalcao_Orca::montarFechamento(QBoxLayout* raiz) {
     botao(QStringLiteral("Requisição...................F8"), QStringLiteral("SpRequisicao"), 5, 0,
           [this] { PagarRequisicao(); });
     botao(QStringLiteral("Garantia.......................=>"), QStringLiteral("SpGarantia"), 6, 0, [this] {
-        if (aberturas().garantia) aberturas().garantia(this, FormaPagamento::Garantia);
+        if (aberturas().garantia) ui::protegido(this, [&] { aberturas().garantia(this, FormaPagamento::Garantia); });
     });
     botao(QStringLiteral("Laudo...........................=>"), QStringLiteral("SpLaudo"), 7, 0, [this] {
-        if (aberturas().garantia) aberturas().garantia(this, FormaPagamento::Laudo);
+        if (aberturas().garantia) ui::protegido(this, [&] { aberturas().garantia(this, FormaPagamento::Laudo); });
     });
     painelPagamento_->hide();
 
@@ -149,7 +182,7 @@ void TFormBalcao_Orca::montarFechamento(QBoxLayout* raiz) {
     modeloPlano_->setHeaderTitle(QStringLiteral("DATA_VENC"), QStringLiteral("Venc"));
     modeloPlano_->setHeaderTitle(QStringLiteral("VAL_PARC"), QStringLiteral("Val Parc"));
     modeloPlano_->setDisplayFormatter(QStringLiteral("VAL_PARC"), [](const db::Value& v) {
-        return v.isNull() ? QString() : fmt::formatMoney(v.toDouble());
+        return v.isNull() ? QString() : fmt::formatMoney(v.toDecimal(2));
     });
     modeloPlano_->setReadOnly(true);
     gradePlano_->setModel(modeloPlano_);
@@ -180,6 +213,12 @@ void TFormBalcao_Orca::montarFechamento(QBoxLayout* raiz) {
         w->installEventFilter(this);
     painelParcelas_->hide();
 
+    auto* aparencia = new AparenciaSomenteLeitura(this);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        AparenciaSomenteLeitura::aplicar(e);
+        e->installEventFilter(aparencia);
+    }
+
     auto* linha = new QHBoxLayout;
     linha->addWidget(painelPagamento_);
     linha->addWidget(painelParcelas_, 1);
@@ -196,17 +235,18 @@ QString TFormBalcao_Orca::vendedorCasa() const { return contaCasa().vendedor; }
 
 DadosDav TFormBalcao_Orca::dadosDav() const {
     DadosDav d;
-    d.total = Decimal::fromDouble(Arredonda(estado_.Total, 2), 2);
+    d.total = ArredondaDecimal(estado_.Total, 2);
     d.tipoDesc = edit10_->text();
     d.vendedor = eUsuario_->text().trimmed();
     d.usuarioLogado = ui::Session::atual().usuario;
     d.cpfCnpj = eCpf_->text().trimmed();
     d.nome = eNome_->text().trimmed();
     d.oficina = edit5_->text();
-    d.desconto = Decimal(totais_.totalBruto().units() - Decimal::fromDouble(Arredonda(totais_.totalLiquido, 2), 2).units(), 2);
+    d.desconto = totais_.totalBruto() - ArredondaDecimal(totais_.totalLiquido, 2);
     d.loja = ui::Session::atual().loja;
     d.ipEstacao = ipEstacao();
     d.mensagem = estado_.Mensagem;
+    d.termosPagamento = estado_.PG;
     d.codigoDesconto = estado_.Codigo_Desconto;
     d.numOrcaAnterior = estado_.NUM_ORCA_ANTERIOR;
     d.extrato = estado_.IMP_PED_EXTRATO == QLatin1String("1");
@@ -217,7 +257,7 @@ bool TFormBalcao_Orca::Liberar(const QString& motivo) {
     ui::PedidoLiberacao p;
     p.quem = ui::Solicitante::Balcao;
     p.vendedor = eUsuario_->text().trimmed();
-    p.valor = Arredonda(estado_.Total, 2);
+    p.valor = ArredondaDecimal(estado_.Total, 2);
     p.cpfCnpj = eCpf_->text().trimmed();
     p.nome = eNome_->text().trimmed();
     p.motivo = motivo;
@@ -241,174 +281,180 @@ bool clienteIdentificado(TFormBalcao_Orca& t) {
 }  // namespace
 
 bool TFormBalcao_Orca::Orcamento() {
-    if (!clienteIdentificado(*this)) return false;
-    if (Arredonda(estado_.Total, 2) == 0) return false;
-    if (lista_.isEmpty()) {
-        ui::messages().info(this, QStringLiteral("Não existe Lista de compras para Orçamento"));
-        return false;
-    }
-    atualizarTotais();
-    if (eCpf_->text().trimmed().isEmpty()) {
-        ui::messages().info(this, kMsgSemCpf);
-        eCpf_->setFocus();
-        return false;
-    }
-    if (!ui::messages().question(this, QStringLiteral("Confirma para Orçamento"))) {
-        ui::messages().info(this, QStringLiteral("Orçamento Cancelado ."));
-        return false;
-    }
-    const auto forma = ui::messages().input(this, QStringLiteral("Forma de Pagamento"),
-                                            QStringLiteral("Entre com a forma de Pagamento! "));
-    estado_.PG = forma.value_or(QString()).left(15);
-    spF2_->hide();
-    Altera_Preco();
-    QString numero;
-    try {
-        numero = gravarOrcamento(conexao(), dadosDav(), lista_, edit8_->text());
-    } catch (const db::DbError&) {
-        ui::messages().error(this, QStringLiteral("Erro no Orçamento."));
-        spF2_->show();
-        return false;
-    }
-    aposGravar(numero, QStringLiteral("ORCAMENTO"));
-    return true;
+    return guardado(this, [&] {
+        if (!clienteIdentificado(*this)) return false;
+        if (ArredondaDecimal(estado_.Total, 2).isZero()) return false;
+        if (lista_.isEmpty()) {
+            ui::messages().info(this, QStringLiteral("Não existe Lista de compras para Orçamento"));
+            return false;
+        }
+        atualizarTotais();
+        if (eCpf_->text().trimmed().isEmpty()) {
+            ui::messages().info(this, kMsgSemCpf);
+            eCpf_->setFocus();
+            return false;
+        }
+        if (!ui::messages().question(this, QStringLiteral("Confirma para Orçamento"))) {
+            ui::messages().info(this, QStringLiteral("Orçamento Cancelado ."));
+            return false;
+        }
+        const auto forma = ui::messages().input(this, QStringLiteral("Forma de Pagamento"),
+                                                QStringLiteral("Entre com a forma de Pagamento! "));
+        estado_.PG = forma.value_or(QString()).left(15);
+        spF2_->hide();
+        Altera_Preco();
+        QString numero;
+        try {
+            numero = gravarOrcamento(conexao(), dadosDav(), lista_, edit8_->text());
+        } catch (const db::DbError&) {
+            ui::messages().error(this, QStringLiteral("Erro no Orçamento."));
+            spF2_->show();
+            return false;
+        }
+        aposGravar(numero, QStringLiteral("ORCAMENTO"));
+        return true;
+    });
 }
 
 bool TFormBalcao_Orca::Pedido() {
-    panel4_->hide();
-    panel4Texto_->clear();
-    if (Arredonda(estado_.Total, 2) == 0) return false;
-    if (!clienteIdentificado(*this)) return false;
-    try {
-        if (estado_.NIVEL_ESTOQUE == QLatin1String("1")) {
-            // What is left for the counter is the stock less what pending orders hold.
-            QString faltas;
-            for (int r = 0; r < lista_.recordCount(); ++r) {
-                const QString cod = lista_.value(r, campo::CodBarras).toString();
-                const db::Row e = conexao().queryRow(
-                    QStringLiteral("select CODBARRAS,ESTOQUE from PRODUTOS where CODBARRAS=:COD"),
-                    {{QStringLiteral("COD"), cod}});
-                const double estoque = e.isEmpty() ? 0.0 : std::max(0.0, e.value(QStringLiteral("ESTOQUE")).toDouble());
-                const double disponivel = estoque - reservado(cod);
-                const double q = lista_.value(r, campo::QUANTIDADE).toDouble();
-                if (q > disponivel + 1e-9)
-                    faltas += QStringLiteral("\r\n|CODIGO|:") + cod + QStringLiteral(" |Qtde|:") + fmt::formatQty(q);
+    return guardado(this, [&] {
+        panel4_->hide();
+        panel4Texto_->clear();
+        if (ArredondaDecimal(estado_.Total, 2).isZero()) return false;
+        if (!clienteIdentificado(*this)) return false;
+        try {
+            if (estado_.NIVEL_ESTOQUE == QLatin1String("1")) {
+                // What is left for the counter is the stock less what pending orders hold.
+                QString faltas;
+                for (int r = 0; r < lista_.recordCount(); ++r) {
+                    const QString cod = lista_.value(r, campo::CodBarras).toString();
+                    const db::Row e = conexao().queryRow(
+                        QStringLiteral("select CODBARRAS,ESTOQUE from PRODUTOS where CODBARRAS=:COD"),
+                        {{QStringLiteral("COD"), cod}});
+                    const double estoque = e.isEmpty() ? 0.0 : std::max(0.0, e.value(QStringLiteral("ESTOQUE")).toDouble());
+                    const double disponivel = estoque - reservado(cod);
+                    const double q = lista_.value(r, campo::QUANTIDADE).toDouble();
+                    if (q > disponivel + 1e-9)
+                        faltas += QStringLiteral("\r\n|CODIGO|:") + cod + QStringLiteral(" |Qtde|:") + fmt::formatQty(q);
+                }
+                if (!faltas.isEmpty()) {
+                    panel4Texto_->setPlainText(faltas);
+                    panel4_->show();
+                    return false;
+                }
             }
-            if (!faltas.isEmpty()) {
-                panel4Texto_->setPlainText(faltas);
-                panel4_->show();
-                return false;
-            }
-        }
-        estado_.ID_SENHA = numeroDav(u'S', conexao().call(QStringLiteral("INSERECOD_ID_SENHA"))
-                                               .value(QStringLiteral("ATUAL"))
-                                               .toInt64());
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-        return false;
-    }
-
-    auto reabrir = [this] {
-        edit1_->setEnabled(true);
-        edit2_->setEnabled(true);
-        spF1_->setEnabled(true);
-        spF2_->setEnabled(true);
-    };
-    edit2_->setEnabled(false);
-    edit1_->setEnabled(false);
-    Altera_Preco();
-    if (estado_.NIVEL_ESTOQUE == QLatin1String("1") && ultimoSemEstoque_) {
-        ui::messages().info(this, QStringLiteral("Possue item com Estoque zero! Solicite autorização"));
-        estado_.CB_BLOQUEIO = QStringLiteral("S");
-        if (!Liberar(QStringLiteral("Estoque zero"))) {
-            reabrir();
+            estado_.ID_SENHA = numeroDav(u'S', conexao().call(QStringLiteral("INSERECOD_ID_SENHA"))
+                                                   .value(QStringLiteral("ATUAL"))
+                                                   .toInt64());
+        } catch (const db::DbError& e) {
+            ui::messages().error(this, e.message());
             return false;
         }
-    }
-    try {
-        if (estado_.Status_Credito == QLatin1String("1")) {
-            const auto codigo = ui::messages().input(this, QStringLiteral("Autorização de Crédito"),
-                                                     QStringLiteral("Entre com o codigo de Autorização!"));
-            const db::Row r = conexao().queryRow(QStringLiteral("select * from PROC_PESQ_LIB_CREDITO(:PARAM)"),
-                                                 {{QStringLiteral("PARAM"), codigo.value_or(QString()).trimmed()}});
-            if (r.isEmpty()) {
-                ui::messages().info(this, QStringLiteral("Nº Liberação não confere com o Orçamento! "));
+
+        auto reabrir = [this] {
+            edit1_->setEnabled(true);
+            edit2_->setEnabled(true);
+            spF1_->setEnabled(true);
+            spF2_->setEnabled(true);
+        };
+        edit2_->setEnabled(false);
+        edit1_->setEnabled(false);
+        Altera_Preco();
+        if (estado_.NIVEL_ESTOQUE == QLatin1String("1") && ultimoSemEstoque_) {
+            ui::messages().info(this, QStringLiteral("Possue item com Estoque zero! Solicite autorização"));
+            estado_.CB_BLOQUEIO = QStringLiteral("S");
+            if (!Liberar(QStringLiteral("Estoque zero"))) {
                 reabrir();
                 return false;
             }
-            const QString liberado = r.value(QStringLiteral("N_ORCAMENTO")).toString().left(20).trimmed();
-            if (liberado != estado_.NUM_ORCA_ANTERIOR) {
-                ui::messages().info(this, QStringLiteral("Nº Liberação não confere com o Orçamento:! "));
-                ui::messages().info(this, QStringLiteral("Nº Correto:! ") + estado_.NUM_ORCA_ANTERIOR);
-                ui::messages().info(this, QStringLiteral("Nº Liberado:! ") + liberado);
-                reabrir();
-                return false;
-            }
-            estado_.CODIGO_CREDITO = codigo->trimmed().left(20);
         }
-        codigoLiberacaoPedido_.clear();
-        if (estado_.Status_Desconto3 == QLatin1String("1")) {
-            const auto codigo = ui::messages().input(this, QStringLiteral("Autorização de Desconto"),
-                                                     QStringLiteral("Entre com o codigo de Autorização!"));
-            const QString cod = codigo.value_or(QString()).trimmed().left(20);
-            const db::Row r = conexao().queryRow(QStringLiteral("select * from PROC_PESQ_LIB_VENDA1(:PARAM)"),
-                                                 {{QStringLiteral("PARAM"), cod}});
-            for (int i = 0; i < lista_.recordCount(); ++i)
-                if (lista_.value(i, campo::Status_APROVACAO).toString() == QLatin1String("1")) {
-                    ui::messages().info(this, QStringLiteral("Algum item não foi Aprovado! "));
+        try {
+            if (estado_.Status_Credito == QLatin1String("1")) {
+                const auto codigo = ui::messages().input(this, QStringLiteral("Autorização de Crédito"),
+                                                         QStringLiteral("Entre com o codigo de Autorização!"));
+                const db::Row r = conexao().queryRow(QStringLiteral("select * from PROC_PESQ_LIB_CREDITO(:PARAM)"),
+                                                     {{QStringLiteral("PARAM"), codigo.value_or(QString()).trimmed()}});
+                if (r.isEmpty()) {
+                    ui::messages().info(this, QStringLiteral("Nº Liberação não confere com o Orçamento! "));
                     reabrir();
                     return false;
                 }
-            if (r.isEmpty()) {
-                reabrir();
-                return false;
+                const QString liberado = r.value(QStringLiteral("N_ORCAMENTO")).toString().left(20).trimmed();
+                if (liberado != estado_.NUM_ORCA_ANTERIOR) {
+                    ui::messages().info(this, QStringLiteral("Nº Liberação não confere com o Orçamento:! "));
+                    ui::messages().info(this, QStringLiteral("Nº Correto:! ") + estado_.NUM_ORCA_ANTERIOR);
+                    ui::messages().info(this, QStringLiteral("Nº Liberado:! ") + liberado);
+                    reabrir();
+                    return false;
+                }
+                estado_.CODIGO_CREDITO = codigo->trimmed().left(20);
             }
-            if (r.value(QStringLiteral("COD_ORCAMENTO")).toString().trimmed() != estado_.NUM_ORCA_ANTERIOR) {
-                ui::messages().info(this, QStringLiteral("Nº Liberação não confere com o Orçamento! "));
-                reabrir();
-                return false;
+            codigoLiberacaoPedido_.clear();
+            if (estado_.Status_Desconto3 == QLatin1String("1")) {
+                const auto codigo = ui::messages().input(this, QStringLiteral("Autorização de Desconto"),
+                                                         QStringLiteral("Entre com o codigo de Autorização!"));
+                const QString cod = codigo.value_or(QString()).trimmed().left(20);
+                const db::Row r = conexao().queryRow(QStringLiteral("select * from PROC_PESQ_LIB_VENDA1(:PARAM)"),
+                                                     {{QStringLiteral("PARAM"), cod}});
+                for (int i = 0; i < lista_.recordCount(); ++i)
+                    if (lista_.value(i, campo::Status_APROVACAO).toString() == QLatin1String("1")) {
+                        ui::messages().info(this, QStringLiteral("Algum item não foi Aprovado! "));
+                        reabrir();
+                        return false;
+                    }
+                if (r.isEmpty()) {
+                    // A code typed and not found (or already spent) is refused with the reason; a cancelled prompt is not.
+                    if (codigo) ui::messages().info(this, kMsgLiberacaoDesconhecida);
+                    reabrir();
+                    return false;
+                }
+                if (r.value(QStringLiteral("COD_ORCAMENTO")).toString().trimmed() != estado_.NUM_ORCA_ANTERIOR) {
+                    ui::messages().info(this, QStringLiteral("Nº Liberação não confere com o Orçamento! "));
+                    reabrir();
+                    return false;
+                }
+                // Spent by the order's own transaction, so an order that fails to save leaves it unused.
+                codigoLiberacaoPedido_ = cod;
+                estado_.Codigo_Desconto = cod;
             }
-            // Spent by the order's own transaction, so an order that fails to save leaves it unused.
-            codigoLiberacaoPedido_ = cod;
-            estado_.Codigo_Desconto = cod;
+        } catch (const db::DbError& e) {
+            ui::messages().error(this, e.message());
+            reabrir();
+            return false;
         }
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-        reabrir();
-        return false;
-    }
-    if (estado_.Status_Desconto2 == QLatin1String("1")) {
-        ui::messages().info(this, QStringLiteral("Desconto não Autorizado para gerar este Pedido!!"));
-        reabrir();
-        return false;
-    }
-    if (!ui::messages().question(this, QStringLiteral("Confirma o Vendedor: ") + ui::Session::atual().usuario))
-        PesquisaVendedor();
-    if (lista_.isEmpty()) {
-        ui::messages().info(this, QStringLiteral("Não existe Lista de compras para Pedido"));
-        reabrir();
-        return false;
-    }
-    mostrarPagamento(true);
-    atualizarTotais();
-    if (eCpf_->text().trimmed().isEmpty()) {
-        ui::messages().info(this, kMsgSemCpf);
-        return false;
-    }
-    // Items sold with a warranty carry their serial numbers; the house account skips them unless the option asks.
-    if (aberturas().serieGarantia && (eUsuario_->text().trimmed() != vendedorCasa() || checkSerie_->isChecked())) {
-        for (int r = 0; r < lista_.recordCount(); ++r) {
-            if (lista_.value(r, campo::ARTIGO).toString().trimmed() != QLatin1String("1")) continue;
-            if (!lista_.value(r, campo::SERIE_GNF).toString().isEmpty()) continue;
-            const QString serie = aberturas().serieGarantia(this, lista_.value(r, campo::CodBarras).toString(),
-                                                            lista_.value(r, campo::Descricao).toString());
-            lista_.setValue(r, campo::SERIE_GNF, serie);
+        if (estado_.Status_Desconto2 == QLatin1String("1")) {
+            ui::messages().info(this, QStringLiteral("Desconto não Autorizado para gerar este Pedido!!"));
+            reabrir();
+            return false;
         }
-    }
-    spF1_->setEnabled(false);
-    spF2_->setEnabled(false);
-    mostrarPagamento(true);
-    return true;
+        if (!ui::messages().question(this, QStringLiteral("Confirma o Vendedor: ") + ui::Session::atual().usuario))
+            PesquisaVendedor();
+        if (lista_.isEmpty()) {
+            ui::messages().info(this, QStringLiteral("Não existe Lista de compras para Pedido"));
+            reabrir();
+            return false;
+        }
+        mostrarPagamento(true);
+        atualizarTotais();
+        if (eCpf_->text().trimmed().isEmpty()) {
+            ui::messages().info(this, kMsgSemCpf);
+            return false;
+        }
+        // Items sold with a warranty carry their serial numbers; the house account skips them unless the option asks.
+        if (aberturas().serieGarantia && (eUsuario_->text().trimmed() != vendedorCasa() || checkSerie_->isChecked())) {
+            for (int r = 0; r < lista_.recordCount(); ++r) {
+                if (lista_.value(r, campo::ARTIGO).toString().trimmed() != QLatin1String("1")) continue;
+                if (!lista_.value(r, campo::SERIE_GNF).toString().isEmpty()) continue;
+                const QString serie = aberturas().serieGarantia(this, lista_.value(r, campo::CodBarras).toString(),
+                                                                lista_.value(r, campo::Descricao).toString());
+                lista_.setValue(r, campo::SERIE_GNF, serie);
+            }
+        }
+        spF1_->setEnabled(false);
+        spF2_->setEnabled(false);
+        mostrarPagamento(true);
+        return true;
+    });
 }
 
 bool TFormBalcao_Orca::inicioPagamento(FormaPagamento forma) {
@@ -445,39 +491,43 @@ bool TFormBalcao_Orca::verificaIbama() {
 }
 
 bool TFormBalcao_Orca::PagarDinheiro(bool pix) {
-    const FormaPagamento forma = pix ? FormaPagamento::Pix : FormaPagamento::Dinheiro;
-    if (!inicioPagamento(forma)) return false;
-    estado_.Tipo_Pag.clear();
-    if (!verificaIbama()) return false;
-    if (!ui::messages().question(this, pix ? QStringLiteral("Confirma o Pedido com pagamento  !PIX")
-                                           : QStringLiteral("Confirma o Pedido com pagamento  !Dinheiro"))) {
-        ui::messages().info(this, kMsgCancelado);
-        return false;
-    }
-    Filial();
-    estado_.PG = codigoPagamento(forma);
-    Altera_Preco();
-    Pagamento p;
-    p.forma = forma;
-    p.descontoPagamento = estado_.descontoPagamento == QLatin1String("SIM");
-    return gravar(p);
+    return guardado(this, [&] {
+        const FormaPagamento forma = pix ? FormaPagamento::Pix : FormaPagamento::Dinheiro;
+        if (!inicioPagamento(forma)) return false;
+        estado_.Tipo_Pag.clear();
+        if (!verificaIbama()) return false;
+        if (!ui::messages().question(this, pix ? QStringLiteral("Confirma o Pedido com pagamento  !PIX")
+                                               : QStringLiteral("Confirma o Pedido com pagamento  !Dinheiro"))) {
+            ui::messages().info(this, kMsgCancelado);
+            return false;
+        }
+        Filial();
+        estado_.PG = codigoPagamento(forma);
+        Altera_Preco();
+        Pagamento p;
+        p.forma = forma;
+        p.descontoPagamento = estado_.descontoPagamento == QLatin1String("SIM");
+        return gravar(p);
+    });
 }
 
 bool TFormBalcao_Orca::PagarCartao() {
-    if (!inicioPagamento(FormaPagamento::Cartao)) return false;
-    estado_.Tipo_Pag.clear();
-    verificaIbama();
-    if (estado_.CB_BLOQUEIO == QLatin1String("S") && !Liberar(estado_.motivoLiberacao)) return false;
-    if (!ui::messages().question(this, QStringLiteral("Confirma o Pedido com pagamento  !Cartao"))) {
-        ui::messages().info(this, kMsgCancelado);
-        return false;
-    }
-    Filial();
-    estado_.PG = codigoPagamento(FormaPagamento::Cartao);
-    Altera_Preco();
-    Pagamento p;
-    p.forma = FormaPagamento::Cartao;
-    return gravar(p);
+    return guardado(this, [&] {
+        if (!inicioPagamento(FormaPagamento::Cartao)) return false;
+        estado_.Tipo_Pag.clear();
+        verificaIbama();
+        if (estado_.CB_BLOQUEIO == QLatin1String("S") && !Liberar(estado_.motivoLiberacao)) return false;
+        if (!ui::messages().question(this, QStringLiteral("Confirma o Pedido com pagamento  !Cartao"))) {
+            ui::messages().info(this, kMsgCancelado);
+            return false;
+        }
+        Filial();
+        estado_.PG = codigoPagamento(FormaPagamento::Cartao);
+        Altera_Preco();
+        Pagamento p;
+        p.forma = FormaPagamento::Cartao;
+        return gravar(p);
+    });
 }
 
 bool TFormBalcao_Orca::verificaCredito(FormaPagamento forma) {
@@ -492,21 +542,21 @@ bool TFormBalcao_Orca::verificaCredito(FormaPagamento forma) {
         if (!casa.documentos.contains(cpf)) {
             const db::Row cli = conexao().queryRow(QStringLiteral("SELECT * FROM PESQUISA_CLIENTES4_1(:PARAM)"),
                                                    {{QStringLiteral("PARAM"), cpf}});
-            const double limite = cli.isEmpty() ? 0.0 : cli.value(QStringLiteral("CR_LIMITE")).toDouble();
-            bool falha = Arredonda(estado_.Total, 2) > limite;
+            const Decimal limite = cli.isEmpty() ? Decimal(0, 2) : cli.value(QStringLiteral("CR_LIMITE")).toDecimal(2);
+            bool falha = ArredondaDecimal(estado_.Total, 2) > limite;
             if (!cli.isEmpty()) {
-                const double parcelas = conexao()
-                                            .queryRow(QStringLiteral("SELECT * FROM PROC_LIMITE_CREDITO(:PARAM)"),
-                                                      {{QStringLiteral("PARAM"), cpf}})
-                                            .value(QStringLiteral("EX_VALOR_PARCELA"))
-                                            .toDouble();
+                const Decimal parcelas = conexao()
+                                             .queryRow(QStringLiteral("SELECT * FROM PROC_LIMITE_CREDITO(:PARAM)"),
+                                                       {{QStringLiteral("PARAM"), cpf}})
+                                             .value(QStringLiteral("EX_VALOR_PARCELA"))
+                                             .toDecimal(2);
                 falha = falha || parcelas > limite;
                 if (cheque) {
-                    const double cheques = conexao()
-                                               .queryRow(QStringLiteral("SELECT * FROM PROC_LIMITE_CREDITO_CH(:PARAM)"),
-                                                         {{QStringLiteral("PARAM"), cpf}})
-                                               .value(QStringLiteral("VALOR_CHEQUE"))
-                                               .toDouble();
+                    const Decimal cheques = conexao()
+                                                .queryRow(QStringLiteral("SELECT * FROM PROC_LIMITE_CREDITO_CH(:PARAM)"),
+                                                          {{QStringLiteral("PARAM"), cpf}})
+                                                .value(QStringLiteral("VALOR_CHEQUE"))
+                                                .toDecimal(2);
                     falha = falha || cheques > limite;
                 }
             }
@@ -543,16 +593,18 @@ bool TFormBalcao_Orca::verificaCredito(FormaPagamento forma) {
 }
 
 bool TFormBalcao_Orca::PagarRequisicao() {
-    if (!inicioPagamento(FormaPagamento::Requisicao)) return false;
-    if (!verificaCredito(FormaPagamento::Requisicao)) return false;
-    if (!ui::messages().question(this, QStringLiteral("Confirma o Pedido com pagamentoRequisição?"))) {
-        ui::messages().info(this, kMsgCancelado);
-        return false;
-    }
-    estado_.PG = codigoPagamento(FormaPagamento::Requisicao);
-    Pagamento p;
-    p.forma = FormaPagamento::Requisicao;
-    return gravar(p);
+    return guardado(this, [&] {
+        if (!inicioPagamento(FormaPagamento::Requisicao)) return false;
+        if (!verificaCredito(FormaPagamento::Requisicao)) return false;
+        if (!ui::messages().question(this, QStringLiteral("Confirma o Pedido com pagamentoRequisição?"))) {
+            ui::messages().info(this, kMsgCancelado);
+            return false;
+        }
+        estado_.PG = codigoPagamento(FormaPagamento::Requisicao);
+        Pagamento p;
+        p.forma = FormaPagamento::Requisicao;
+        return gravar(p);
+    });
 }
 
 void TFormBalcao_Orca::AbrirParcelas(FormaPagamento forma) {
@@ -582,13 +634,13 @@ void TFormBalcao_Orca::ParcelaNumero() {
         ui::messages().info(this, QStringLiteral("Numero de Parcelas inválido!!"));
         return;
     }
-    if (Arredonda(estado_.Total, 2) == 0) {
+    if (ArredondaDecimal(estado_.Total, 2).isZero()) {
         ui::messages().info(this, QStringLiteral("Entre com o Valor total da compra!!"));
         return;
     }
     parcelasPlano_ = n;
     // Cents per instalment; the last one takes what the division leaves.
-    eValorParcela_->setText(fmt::formatFloat(dividirTotal(dadosDav().total, n).first().toDouble(), 4));
+    eValorParcela_->setText(fmt::formatDecimal(dividirTotal(dadosDav().total, n).first(), 4));
     eDia_->setFocus();
     eDia_->selectAll();
 }
@@ -600,7 +652,7 @@ void TFormBalcao_Orca::ParcelaDias() {
         ui::messages().info(this, QStringLiteral("Total de parcelas ja foi Calculado !!"));
         return;
     }
-    if (Arredonda(estado_.Total, 2) == 0) {
+    if (ArredondaDecimal(estado_.Total, 2).isZero()) {
         ui::messages().info(this, QStringLiteral("Entre com o Valor total da compra!!"));
         return;
     }
@@ -609,26 +661,25 @@ void TFormBalcao_Orca::ParcelaDias() {
         return;
     }
     const int dias = std::max(0, eDia_->text().trimmed().toInt());
-    const auto valor = fmt::parseAmount(eValorParcela_->text());
+    const auto valor = fmt::parseDecimal(eValorParcela_->text());
     if (!valor) {
         ui::messages().info(this, QStringLiteral("Entre com o Valor total da compra!!"));
         return;
     }
-    Decimal v = ArredondaDecimal(Decimal::fromDouble(*valor, 4), 2);
+    Decimal v = ArredondaDecimal(*valor, 2);
     const QList<Decimal> proposta = dividirTotal(dadosDav().total, n);
     if (plano_.recordCount() == n - 1 && v == proposta.first()) {
         // The proposed value kept to the end: the last instalment closes the total exactly.
-        qint64 anteriores = 0;
-        for (int r = 0; r < plano_.recordCount(); ++r)
-            anteriores += Decimal::fromDouble(plano_.value(r, QStringLiteral("VAL_PARC")).toDouble(), 2).units();
-        v = Decimal(dadosDav().total.rescaled(2).units() - anteriores, 2);
+        Decimal anteriores(0, 2);
+        for (int r = 0; r < plano_.recordCount(); ++r) anteriores += plano_.value(r, QStringLiteral("VAL_PARC")).toDecimal(2);
+        v = dadosDav().total - anteriores;
     }
     const QDate data = clock::today().addDays(dias);
     vencimento_->setDate(data);
     plano_.append();
     plano_.setFieldValue(QStringLiteral("N_DIAS"), dias);
     plano_.setFieldValue(QStringLiteral("DATA_VENC"), data);
-    plano_.setFieldValue(QStringLiteral("VAL_PARC"), v.toDouble());
+    plano_.setFieldValue(QStringLiteral("VAL_PARC"), v);
     plano_.setFieldValue(QStringLiteral("N_PARC"), n);
     plano_.post();
     db::saveToFile(plano_, arquivoPlano());
@@ -657,51 +708,53 @@ void TFormBalcao_Orca::FecharParcelas() {
 }
 
 bool TFormBalcao_Orca::ConfirmarParcelas() {
-    const bool cheque = formaParcelas_ == FormaPagamento::Cheque;
-    if (eNome_->text().trimmed().isEmpty()) {
-        ui::messages().info(this, kMsgNomeCliente);
-        return false;
-    }
-    if (cheque && eCpf_->text().trimmed() == QLatin1String("121")) {
-        ui::messages().info(this, QStringLiteral("CPF/CNPJ inválido!!"));
-        return false;
-    }
-    if (!verificaCredito(formaParcelas_)) return false;
+    return guardado(this, [&] {
+        const bool cheque = formaParcelas_ == FormaPagamento::Cheque;
+        if (eNome_->text().trimmed().isEmpty()) {
+            ui::messages().info(this, kMsgNomeCliente);
+            return false;
+        }
+        if (cheque && eCpf_->text().trimmed() == QLatin1String("121")) {
+            ui::messages().info(this, QStringLiteral("CPF/CNPJ inválido!!"));
+            return false;
+        }
+        if (!verificaCredito(formaParcelas_)) return false;
 
-    QList<Parcela> plano;
-    plano_.setIndexFieldNames(QStringLiteral("DATA_VENC"));
-    for (int r = 0; r < plano_.recordCount(); ++r)
-        plano.append({plano_.value(r, QStringLiteral("N_DIAS")).toInt(), plano_.value(r, QStringLiteral("DATA_VENC")).toDate(),
-                      Decimal::fromDouble(plano_.value(r, QStringLiteral("VAL_PARC")).toDouble(), 2)});
-    const int n = eNum_->text().trimmed().toInt();
-    if (const QString m = validarPlano(plano, n, dadosDav().total); !m.isEmpty()) {
-        ui::messages().info(this, m);
-        if (!m.startsWith(QLatin1String("Total de parcelas"))) eValorParcela_->setFocus();
-        return false;
-    }
-    if (lista_.isEmpty()) {
-        ui::messages().info(this, kMsgSemListaPedido);
-        return false;
-    }
-    mostrarPagamento(true);
-    atualizarTotais();
-    if (!ui::messages().question(this, cheque ? QStringLiteral("Confirma o Pedido com pagamento  !Cheque")
-                                              : QStringLiteral("Confirma o Pedido com pagamento Duplicata !"))) {
-        ui::messages().info(this, kMsgCancelado);
-        return false;
-    }
-    Filial();
-    estado_.PG = codigoPagamento(formaParcelas_);
-    Altera_Preco();
-    Pagamento p;
-    p.forma = formaParcelas_;
-    p.plano = plano;
-    p.parcelas = n;
-    if (!gravar(p)) return false;
-    plano_.emptyDataSet();
-    QFile::remove(arquivoPlano());
-    painelParcelas_->hide();
-    return true;
+        QList<Parcela> plano;
+        plano_.setIndexFieldNames(QStringLiteral("DATA_VENC"));
+        for (int r = 0; r < plano_.recordCount(); ++r)
+            plano.append({plano_.value(r, QStringLiteral("N_DIAS")).toInt(), plano_.value(r, QStringLiteral("DATA_VENC")).toDate(),
+                          plano_.value(r, QStringLiteral("VAL_PARC")).toDecimal(2)});
+        const int n = eNum_->text().trimmed().toInt();
+        if (const QString m = validarPlano(plano, n, dadosDav().total); !m.isEmpty()) {
+            ui::messages().info(this, m);
+            if (!m.startsWith(QLatin1String("Total de parcelas"))) eValorParcela_->setFocus();
+            return false;
+        }
+        if (lista_.isEmpty()) {
+            ui::messages().info(this, kMsgSemListaPedido);
+            return false;
+        }
+        mostrarPagamento(true);
+        atualizarTotais();
+        if (!ui::messages().question(this, cheque ? QStringLiteral("Confirma o Pedido com pagamento  !Cheque")
+                                                  : QStringLiteral("Confirma o Pedido com pagamento Duplicata !"))) {
+            ui::messages().info(this, kMsgCancelado);
+            return false;
+        }
+        Filial();
+        estado_.PG = codigoPagamento(formaParcelas_);
+        Altera_Preco();
+        Pagamento p;
+        p.forma = formaParcelas_;
+        p.plano = plano;
+        p.parcelas = n;
+        if (!gravar(p)) return false;
+        plano_.emptyDataSet();
+        QFile::remove(arquivoPlano());
+        painelParcelas_->hide();
+        return true;
+    });
 }
 
 bool TFormBalcao_Orca::gravar(Pagamento pagamento) {
@@ -739,21 +792,29 @@ void TFormBalcao_Orca::aposGravar(const QString& numero, const QString& titulo) 
     spF2_->hide();
     mostrarPagamento(false);
     // The DAV is stored: whatever fails from here on is reported as such and never as a failed save, which
-    // would invite a second save under a new number.
-    try {
-        const bool pedido = titulo == QLatin1String("PEDIDO");
-        if (pedido && estado_.IMP_CODIGO == QLatin1String("1") && aberturas().filaImpressao)
-            aberturas().filaImpressao(this, numero);
-        const bool imprime = !pedido || estado_.IMP_PED_LX300 == QLatin1String("0") ||
-                             estado_.IMP_PED_LX300 == QLatin1String("1");
-        if (imprime && aberturas().imprimir) aberturas().imprimir(this, numero, titulo);
-    } catch (const std::exception& e) {
-        ui::messages().error(this, QStringLiteral("%1 %2 gravado, mas não foi impresso: %3")
-                                       .arg(titulo == QLatin1String("PEDIDO") ? QStringLiteral("Pedido")
-                                                                               : QStringLiteral("Orçamento"),
-                                            numero, QString::fromUtf8(e.what())));
-    }
+    // would invite a second save under a new number. Each step runs on its own, so a print station that is
+    // down does not keep the counter's own copy from printing, nor the other way round.
+    const bool pedido = titulo == QLatin1String("PEDIDO");
+    const QString documento = QStringLiteral("%1 %2 gravado")
+                                  .arg(pedido ? QStringLiteral("Pedido") : QStringLiteral("Orçamento"), numero);
+    auto passo = [&](const QString& falha, const std::function<void()>& acao) {
+        try {
+            acao();
+        } catch (const db::DbError& e) {
+            ui::messages().error(this, documento + falha + e.message());
+        } catch (const std::exception& e) {
+            ui::messages().error(this, documento + falha + QString::fromUtf8(e.what()));
+        }
+    };
+    if (pedido && estado_.IMP_CODIGO == QLatin1String("1") && aberturas().filaImpressao)
+        passo(QStringLiteral(", mas não entrou na fila de impressão: "), [&] { aberturas().filaImpressao(this, numero); });
+    const bool imprime = !pedido || estado_.IMP_PED_LX300 == QLatin1String("0") ||
+                         estado_.IMP_PED_LX300 == QLatin1String("1");
+    if (imprime && aberturas().imprimir)
+        passo(QStringLiteral(", mas não foi impresso: "), [&] { aberturas().imprimir(this, numero, titulo); });
     Limpar();
+    // Clearing leaves no trace of the customer just served, their code included.
+    eCodCliente_->clear();
     QFile::remove(paths::programFile(kArquivoInstantaneo));
 }
 

@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
+#include "ui/Guarda.h"
 #include "ui/Messages.h"
 #include "ui/ScreenHost.h"
 
@@ -66,7 +67,7 @@ DescontoPagamento descontoPagamento(TFormBalcao_Orca& tela, bool pix) {
     e.Status_Desconto = QStringLiteral("1");
     aplicarDescontoPagamento(lista);
     // A target total left by a whole-DAV surcharge would pull the discounted total back up on re-pricing.
-    e.VAL_ATUAL = 0;
+    e.VAL_ATUAL = Decimal(0, 2);
     tela.Altera_Preco();
     e.descontoPagamento = QStringLiteral("SIM");
     r.concedido = true;
@@ -132,9 +133,9 @@ void TForm_CalculoDesconto::abrir(TFormBalcao_Orca& tela, bool umItem) {
             ui::messages().info(&tela, recusa);
             return;
         }
-        const double desconto = tela.totais().totalBruto().toDouble() - tela.totais().totalLiquido;
+        const Decimal desconto = tela.totais().totalBruto() - tela.totais().totalLiquido;
         tela.E_Desconto()->setText(QStringLiteral("%1").arg(fmt::formatMoney(desconto), 10));
-        e.Total = Arredonda(e.Total, 2);
+        e.Total = ArredondaDecimal(e.Total, 2);
         if (auto* edit9 = tela.findChild<QLineEdit*>(QStringLiteral("Edit9"))) edit9->setText(fmt::formatMoney(e.Total));
         const int atual = linhaAtual(tela);
         if (atual >= 0) lista.setValue(atual, campo::LIQUIDO, e.Total);
@@ -189,21 +190,16 @@ void TForm_CalculoDesconto::avisar(const QStringList& mensagens) {
 }
 
 std::optional<RegistroLiberacao> TForm_CalculoDesconto::pesquisar(const QString& codigo) {
-    try {
-        const db::Row row = db::TDM::instance().conexao().queryRow(
-            QStringLiteral("select * from PROC_PESQ_LIB_VENDA1(:PARAM)"), {{QStringLiteral("PARAM"), codigo}});
-        if (row.isEmpty()) return std::nullopt;
-        RegistroLiberacao r;
-        r.codLib = row.value(QStringLiteral("COD_LIB")).toString();
-        r.codBarras = row.value(QStringLiteral("COD_BARRAS")).toString();
-        r.tipoDesc = row.value(QStringLiteral("I_TIPO_DESC")).toString();
-        r.valDesc = row.value(QStringLiteral("I_VAL_DESC")).toDecimal(4);
-        r.perDesc = row.value(QStringLiteral("I_PER_DESC")).toDecimal(4);
-        return r;
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-        return std::nullopt;
-    }
+    const db::Row row = db::TDM::instance().conexao().queryRow(
+        QStringLiteral("select * from PROC_PESQ_LIB_VENDA1(:PARAM)"), {{QStringLiteral("PARAM"), codigo}});
+    if (row.isEmpty()) return std::nullopt;
+    RegistroLiberacao r;
+    r.codLib = row.value(QStringLiteral("COD_LIB")).toString();
+    r.codBarras = row.value(QStringLiteral("COD_BARRAS")).toString();
+    r.tipoDesc = row.value(QStringLiteral("I_TIPO_DESC")).toString();
+    r.valDesc = row.value(QStringLiteral("I_VAL_DESC")).toDecimal(4);
+    r.perDesc = row.value(QStringLiteral("I_PER_DESC")).toDecimal(4);
+    return r;
 }
 
 void TForm_CalculoDesconto::pedirCodigo() {
@@ -211,9 +207,13 @@ void TForm_CalculoDesconto::pedirCodigo() {
     if (!resposta) return;
     ler();
     EstadoBalcao& e = tela_.estado();
-    const QStringList m = modelo_.liberar(*resposta, e.Status_Desconto4 == QLatin1String("1"),
-                                          CodigosLiberacao::lidos(),
-                                          [this](const QString& c) { return pesquisar(c); });
+    // A look-up the server cannot answer is reported as the server's error, never as a code not found.
+    QStringList m;
+    if (!ui::protegido(this, [&] {
+            m = modelo_.liberar(*resposta, e.Status_Desconto4 == QLatin1String("1"), CodigosLiberacao::lidos(),
+                                [this](const QString& c) { return pesquisar(c); });
+        }))
+        return;
     e.Codigo_Desconto = modelo_.codigo();
     if (modelo_.valorFinalLiberado()) e.Status_Desconto2 = QStringLiteral("1");
     mostrar();

@@ -796,7 +796,7 @@ void TForm_PRapida::escolherAtacado() {
     balcao->Edit2()->setText(resposta);
     balcao->estado().NN = QStringLiteral("1");
     balcao->estado().Status_PRECO = counter::kPrecoAtacado;
-    balcao->estado().QTDE_ATACADO = q;
+    balcao->estado().QTDE_ATACADO = Decimal::fromDouble(q, 3);
     balcao->estado().Status_Atacado = QStringLiteral("1");
     accept();
 }

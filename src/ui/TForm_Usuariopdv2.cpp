@@ -182,7 +182,7 @@ void TForm_Usuariopdv2::registrarPedido() {
         db::TDM::instance().conexao().call(
             QStringLiteral("INSERE_SENHA_GERENTEU"),
             {{QStringLiteral("VENDEDOR"), ate(pedido_.vendedor, 20)},
-             {QStringLiteral("VALOR"), Decimal::fromDouble(pedido_.valor, 4)},
+             {QStringLiteral("VALOR"), pedido_.valor},
              {QStringLiteral("CPF_CNPJ"), ate(pedido_.cpfCnpj, 18)},
              {QStringLiteral("NOME"), ate(pedido_.nome, 60)},
              {QStringLiteral("STATUS"), QStringLiteral("N")},
@@ -216,10 +216,10 @@ void TForm_Usuariopdv2::ConsultarAprovacao() {
             QStringLiteral("select * from PESQ_SENHA_GERENTEU(:PARAM,:PARAM2,:VALOR1,:CPF_CNPJ1,:ID_SENHA1)"),
             {{QStringLiteral("PARAM"), ate(pedido_.vendedor, 20)},
              {QStringLiteral("PARAM2"), QStringLiteral("N")},
-             {QStringLiteral("VALOR1"), Decimal::fromDouble(pedido_.valor, 4)},
+             {QStringLiteral("VALOR1"), pedido_.valor},
              {QStringLiteral("CPF_CNPJ1"), ate(pedido_.cpfCnpj, 18)},
              {QStringLiteral("ID_SENHA1"), ate(pedido_.idSenha, 20)}});
-        const qint64 esperado = centavos(Decimal::fromDouble(pedido_.valor, 4));
+        const qint64 esperado = centavos(pedido_.valor);
         for (int r = 0; r < linhas.recordCount(); ++r) {
             // The row must be this very sale, approved; who approved is checked again here.
             if (linhas.value(r, QStringLiteral("APROVADO")).toString().trimmed() != QLatin1String("S")) continue;

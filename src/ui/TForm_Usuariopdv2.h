@@ -2,6 +2,8 @@
 // The release dialog: a user with the right to do so lifts a block, by typing his name and password, by an
 // answer to a remote request (counter only) or by his badge (order checking and charts). The dialog only says
 // who released; what a release changes is the business of the screen that asked for it.
+#include "core/Decimal.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -17,7 +19,7 @@ enum class Solicitante { Balcao, PesquisaCliente, ConferenciaPedido, Grafico };
 struct PedidoLiberacao {
     Solicitante quem = Solicitante::Balcao;
     QString vendedor;  // counter: salesperson of the DAV
-    double valor = 0;  // counter: DAV total
+    Decimal valor{0, 2};  // counter: DAV total
     QString cpfCnpj;   // counter: customer
     QString nome;
     QString motivo;    // shown in "Motivo do Bloqueio"

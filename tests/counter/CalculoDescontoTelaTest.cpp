@@ -136,7 +136,7 @@ TEST_F(CalculoDescontoTelaTest, ItemReleaseByKeysIsConsumedOnce) {
     EXPECT_EQ(tela->estado().Codigo_Desconto, QStringLiteral("T10"));
     EXPECT_EQ(usoDe(QStringLiteral("T10")), QStringLiteral("S/VENDEDOR"));
 
-    // The same code on a new DAV: the look-up no longer finds it, so nothing happens and nothing is said.
+    // The same code on a new DAV: the look-up no longer finds it, so nothing changes and the salesperson is told why.
     msgs.answers = {true};
     tela->CancelaOrcamento();
     entrar(kCem);
@@ -148,7 +148,8 @@ TEST_F(CalculoDescontoTelaTest, ItemReleaseByKeysIsConsumedOnce) {
         EXPECT_FALSE(campo(d, "E_Desc_Item")->isReadOnly());
         QTest::keyClick(campo(d, "E_Desc_Item"), Qt::Key_Escape);
     }));
-    EXPECT_EQ(msgs.shown.size(), antes + 1);  // only the code's input box
+    EXPECT_EQ(msgs.shown.size(), antes + 2);  // the code's input box and the refusal
+    EXPECT_EQ(msgs.last(), kMsgLiberacaoDesconhecida);
     EXPECT_EQ(preco(0), 100.0);
 }
 
@@ -237,7 +238,7 @@ TEST_F(CalculoDescontoTelaTest, FinalValueAndTheStandingCodeFromTheSettings) {
     }));
     EXPECT_EQ(tela->Edit6()->text(), QStringLiteral("137,50"));
     EXPECT_EQ(tela->estado().Status_Desconto2, QStringLiteral("1"));
-    EXPECT_EQ(tela->estado().VAL_ATUAL, 137.5);
+    EXPECT_EQ(tela->estado().VAL_ATUAL, Decimal(13750, 2));
 
     // The standing code is the workstation's setting: "*" is then an unknown code.
     ASSERT_TRUE(settings::write(settings::kCodigoDescontoFixo, QStringLiteral("@")));

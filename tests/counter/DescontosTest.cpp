@@ -45,7 +45,7 @@ std::optional<RegistroLiberacao> pesquisa(const QString& codigo) {
 // A calculator in a given mode: the release first (as F2 leaves it), then the keys' modes.
 CalculoDesconto calculadora(bool umItem, const char* base, const char* ad, const char* perc, const char* codigo = "") {
     CalculoDesconto c = umItem ? CalculoDesconto::umItem(QStringLiteral("111"), dec(base), std::nullopt)
-                               : CalculoDesconto::pedidoInteiro(dec(base).toDouble());
+                               : CalculoDesconto::pedidoInteiro(dec(base));
     if (*codigo) c.liberar(s(codigo), false, kCodigos, pesquisa);
     c.E_A_D = s(ad);
     c.E_PERC = s(perc);
@@ -157,9 +157,10 @@ TEST(CalculoDesconto, ReleaseCodes) {
     EXPECT_EQ(pedido.liberacao(), Lib::Registro);
     EXPECT_EQ(pedido.E_A_D + pedido.E_PERC, QStringLiteral("D%"));
 
-    // Unknown code (or one already used, which the look-up no longer returns): nothing changes, nothing is said.
+    // Unknown code (or one already used, which the look-up no longer returns): nothing changes, and the
+    // salesperson is told why.
     CalculoDesconto nada = calculadora(true, "71.04", "A", "$");
-    EXPECT_TRUE(nada.liberar(QStringLiteral("XYZ"), false, kCodigos, pesquisa).isEmpty());
+    EXPECT_EQ(nada.liberar(QStringLiteral("XYZ"), false, kCodigos, pesquisa), QStringList{kMsgLiberacaoDesconhecida});
     EXPECT_EQ(nada.liberacao(), Lib::Nenhuma);
     EXPECT_EQ(nada.E_A_D + nada.E_PERC, QStringLiteral("A$"));
     EXPECT_FALSE(nada.valorSomenteLeitura);
@@ -301,7 +302,7 @@ TEST(CalculoDesconto, ConfirmingTheWholeDav) {
         EXPECT_EQ(txt(rs, 1, campo::I_ACR_DESC) + txt(rs, 1, campo::I_TIPO_ACR_DESC) + txt(rs, 1, campo::COD_DESC),
                   s(c.marcas));
         EXPECT_NEAR(rs.value(1, campo::I_VAL_ACR_DESC).toDouble(), c.valAcrDesc, 1e-9);
-        EXPECT_DOUBLE_EQ(Altera_Preco(rs, r.valAtual.value_or(0)).total, c.total);
+        EXPECT_DOUBLE_EQ(Altera_Preco(rs, r.valAtual.value_or(Decimal(0, 2)).toDouble()).total, c.total);
     }
 }
 

@@ -3,7 +3,9 @@
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
+#include "counter/Descontos.h"
 #include "counter/ListaDav.h"
+#include "db/DbError.h"
 #include "counter/TFormBalcao_Orca.h"
 #include "db/DataModule.h"
 #include "db/RecordSetFile.h"
@@ -335,4 +337,277 @@ TEST_F(FechamentoTelaTest, AStoredOrderIsPreviewedAndQueuedForThePrintStation) {
     EXPECT_TRUE(fila.value(0, 0).isNull());
     EXPECT_EQ(fila.value(1, 0).toString(), QStringLiteral("0"));
     EXPECT_EQ(fila.value(1, 1).toString().trimmed(), QStringLiteral("07"));
+}
+
+TEST_F(FechamentoTelaTest, TwentyFourDuplicatasKeepEveryDayOfThePlan) {
+    abrir();
+    dm.conexao().execute(QStringLiteral("insert into PRODUTOS (CODIGO, CODBARRAS, DESCRICAO, UNIDADES, ESTOQUE, PRECO) "
+                                        "values (9902, '2000000000022', 'PRODUTO DE CEM', 'PC', 5, 100)"));
+    entrar(QStringLiteral("2000000000022"));
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true};
+    tecla(Qt::Key_F2);
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F7);
+    digitarEnter(tela->E_Num(), QStringLiteral("24"));
+    EXPECT_EQ(tela->E_ValorParcela()->text(), QStringLiteral("4,1600"));
+    QString dias;
+    for (int i = 1; i <= 24; ++i) {
+        digitarEnter(tela->E_Dia(), QString::number(30 * i));
+        dias += QString::number(30 * i) + u'/';
+    }
+    ASSERT_EQ(tela->plano().recordCount(), 24);
+    EXPECT_EQ(tela->plano().value(23, QStringLiteral("VAL_PARC")).toDecimal(2), Decimal(432, 2));  // 100 - 23 x 4.16
+
+    msgs.answers = {true};
+    QTest::mouseClick(tela->findChild<QPushButton*>(QStringLiteral("SpFinaliza2")), Qt::LeftButton);
+    const QString numero = tela->ultimoDav();
+    ASSERT_TRUE(numero.startsWith(u'P')) << mostrados().toStdString();
+    const db::RecordSet parcelas = dm.conexao().query(
+        QStringLiteral("select DP_VALOR_PARCELA, DP_OBS from PARCELA_DP where DP_CUPOM = :N order by DP_DATA_VENCIMENTO"),
+        {{QStringLiteral("N"), numero}});
+    ASSERT_EQ(parcelas.recordCount(), 24);
+    EXPECT_EQ(parcelas.value(0, 0).toDecimal(2), Decimal(416, 2));
+    EXPECT_EQ(parcelas.value(23, 0).toDecimal(2), Decimal(432, 2));
+    EXPECT_EQ(parcelas.value(23, 1).toString(), dias);
+}
+
+TEST_F(FechamentoTelaTest, StoredRowsCarryTheDiscountTypeAndThePaymentForm) {
+    abrir();
+    entrar(kPastilha);
+    entrar(kFiltro);  // a second entry: the housekeeping after each item must leave the discount type alone
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true};
+    msgs.inputs = {QStringLiteral("30/60 DIAS NO BOLETO")};
+    tecla(Qt::Key_F1);
+    const QString orcamento = tela->ultimoDav();
+    ASSERT_TRUE(orcamento.startsWith(u'B')) << mostrados().toStdString();
+
+    entrar(kPastilha);
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true, true};
+    tecla(Qt::Key_F2);
+    QTest::mouseClick(tela->BotaoPagamento(QStringLiteral("SpPix")), Qt::LeftButton);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Confirma o Pedido com pagamento  !PIX"));
+    const QString pedido = tela->ultimoDav();
+    ASSERT_TRUE(pedido.startsWith(u'P')) << mostrados().toStdString();
+    EXPECT_EQ(this->pedido(pedido).value(QStringLiteral("TIPO_DESC")).toString().trimmed(), QStringLiteral("$"));
+    EXPECT_EQ(this->pedido(pedido).value(QStringLiteral("I_FORMA_PAG")).toString(), QStringLiteral("PIX"));
+
+    struct Caso {
+        QString numero, tipoDesc, forma;
+        int itens;
+    } casos[] = {{orcamento, QStringLiteral("$"), QStringLiteral("30/60 DIAS NO B"), 2},
+                 {pedido, QStringLiteral("$"), QStringLiteral("PIX"), 1}};
+    for (const Caso& c : casos) {
+        const db::RecordSet rs = dm.conexao().query(
+            QStringLiteral("select TIPO_DESC, I_FORMA_PAG from ORCAMENTO where NUM_ORCA = :N"), {{QStringLiteral("N"), c.numero}});
+        ASSERT_EQ(rs.recordCount(), c.itens) << c.numero.toStdString();
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            EXPECT_EQ(rs.value(r, 0).toString().trimmed(), c.tipoDesc) << c.numero.toStdString();
+            EXPECT_EQ(rs.value(r, 1).toString(), c.forma) << c.numero.toStdString();
+        }
+    }
+}
+
+TEST_F(FechamentoTelaTest, RequisitionAndChequeOrdersThroughTheScreen) {
+    // A requisition: one receivable of the whole total, due in 30 days.
+    abrir();
+    entrar(kPastilha);
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    tela->E_COD_CLIENTE()->setText(QStringLiteral("17"));
+    msgs.answers = {true, true};
+    tecla(Qt::Key_F2);
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F8);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Confirma o Pedido com pagamentoRequisição?"));
+    const QString requisicao = tela->ultimoDav();
+    ASSERT_TRUE(requisicao.startsWith(u'P')) << mostrados().toStdString();
+    EXPECT_EQ(pedido(requisicao).value(QStringLiteral("I_FORMA_PAG")).toString(), QStringLiteral("Requi"));
+    const db::Row rq = dm.conexao().queryRow(
+        QStringLiteral("select VALOR_PARCELA, QUANT_PARCELA, DATA_VENCIMENTO from PARCELA_RQ where P_CUPOM = :N"),
+        {{QStringLiteral("N"), requisicao}});
+    EXPECT_EQ(rq.value(QStringLiteral("VALOR_PARCELA")).toDecimal(2), Decimal(7104, 2));
+    EXPECT_EQ(rq.value(QStringLiteral("DATA_VENCIMENTO")).toDate(), clock::today().addDays(30));
+    // The screen is clear for the next customer: code, name and document alike.
+    EXPECT_TRUE(tela->E_COD_CLIENTE()->text().isEmpty());
+    EXPECT_TRUE(tela->E_Nome()->text().isEmpty());
+    EXPECT_TRUE(tela->E_CPF_CNPJCli()->text().isEmpty());
+
+    // Cheques: two, the second closing the total.
+    entrar(kPastilha);
+    entrar(kFiltro);  // 94.77
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true};
+    tecla(Qt::Key_F2);
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F4);
+    ASSERT_EQ(tela->PainelParcelas()->title(), QStringLiteral("Cheque"));
+    digitarEnter(tela->E_Num(), QStringLiteral("2"));
+    EXPECT_EQ(tela->E_ValorParcela()->text(), QStringLiteral("47,3800"));
+    digitarEnter(tela->E_Dia(), QStringLiteral("30"));
+    digitarEnter(tela->E_Dia(), QStringLiteral("60"));
+    msgs.answers = {true};
+    QTest::mouseClick(tela->findChild<QPushButton*>(QStringLiteral("SpFinaliza1")), Qt::LeftButton);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Confirma o Pedido com pagamento  !Cheque")) << mostrados().toStdString();
+    const QString cheque = tela->ultimoDav();
+    ASSERT_TRUE(cheque.startsWith(u'P')) << mostrados().toStdString();
+    EXPECT_EQ(pedido(cheque).value(QStringLiteral("I_FORMA_PAG")).toString(), QStringLiteral("Cheque"));
+    const db::RecordSet cheques = dm.conexao().query(
+        QStringLiteral("select VALOR_CHEQUE, QUANTCHEQUE from GERACHEQUE where N_CUPOM = :N order by DATA_DEPOSITO"),
+        {{QStringLiteral("N"), cheque}});
+    ASSERT_EQ(cheques.recordCount(), 2);
+    EXPECT_EQ(cheques.value(0, 0).toDecimal(2), Decimal(4738, 2));
+    EXPECT_EQ(cheques.value(1, 0).toDecimal(2), Decimal(4739, 2));
+    EXPECT_EQ(cheques.value(1, 1).toString().trimmed(), QStringLiteral("2 /2"));
+}
+
+TEST_F(FechamentoTelaTest, AControlledProductNeedsTheCustomersAuthorisationOrARelease) {
+    dm.conexao().execute(QStringLiteral(
+        "insert into PRODUTOS (CODIGO, CODBARRAS, DESCRICAO, UNIDADES, ESTOQUE, PRECO, FAR_COD_MEDIC) "
+        "values (9903, '2000000000039', 'SOLVENTE CONTROLADO', 'LT', 10, 50, 'IBAMA-0042')"));
+    abrir();
+    entrar(QStringLiteral("2000000000039"));
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true, true};
+    tecla(Qt::Key_F2);
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F3);
+    EXPECT_EQ(motivos, QStringList{QStringLiteral("CNPJ Não Autorizado pelo IBAMA!")});
+    EXPECT_TRUE(tela->ultimoDav().isEmpty());
+
+    // A manager's release lets this order through.
+    liberar = true;
+    msgs.answers = {true};
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F3);
+    ASSERT_TRUE(tela->ultimoDav().startsWith(u'P')) << mostrados().toStdString();
+
+    // A customer authorised for controlled products needs no release at all.
+    dm.conexao().execute(QStringLiteral("update CLIENTES set NOME_REF1 = 'SIM' where CPF_CNPJ_CLI = :C"),
+                         {{QStringLiteral("C"), kJose}});
+    liberar = false;
+    motivos.clear();
+    entrar(QStringLiteral("2000000000039"));
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true, true};
+    tecla(Qt::Key_F2);
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F3);
+    EXPECT_TRUE(motivos.isEmpty()) << motivos.join('|').toStdString();
+    EXPECT_TRUE(tela->ultimoDav().startsWith(u'P')) << mostrados().toStdString();
+}
+
+TEST_F(FechamentoTelaTest, AnItemEnteredWithoutStockNeedsAReleaseForTheOrder) {
+    settings::write(settings::kNivelEstoque, QStringLiteral("1"));
+    dm.conexao().execute(QStringLiteral("insert into PRODUTOS (CODIGO, CODBARRAS, DESCRICAO, UNIDADES, ESTOQUE, PRECO) "
+                                        "values (9904, '2000000000046', 'PECA SEM ESTOQUE', 'PC', 0, 40)"));
+    abrir();
+    entrar(QStringLiteral("2000000000046"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Estoque Zero"));
+    // The goods arrived meanwhile: the order's own stock check passes, the line still went in without stock.
+    dm.conexao().execute(QStringLiteral("update PRODUTOS set ESTOQUE = 5 where CODIGO = 9904"));
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true};
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(msgs.shown.contains(QStringLiteral("Possue item com Estoque zero! Solicite autorização")));
+    EXPECT_EQ(motivos, QStringList{QStringLiteral("Estoque zero")});
+    EXPECT_TRUE(tela->PainelPagamento()->isHidden());
+    EXPECT_TRUE(tela->Edit1()->isEnabled());  // the commands are open again
+
+    liberar = true;
+    msgs.answers = {true};
+    tecla(Qt::Key_F2);
+    EXPECT_FALSE(tela->PainelPagamento()->isHidden()) << mostrados().toStdString();
+    EXPECT_EQ(tela->estado().CB_BLOQUEIO, QStringLiteral("N"));
+}
+
+TEST_F(FechamentoTelaTest, AQueueFailureStillPrintsAndEachStepSaysWhatFailed) {
+    settings::write(settings::kImpCodigo, QStringLiteral("1"));
+    QStringList impressos;
+    TFormBalcao_Orca::aberturas().filaImpressao = [](TFormBalcao_Orca*, const QString&) {
+        throw db::DbError(QStringLiteral("fila indisponível"));
+    };
+    TFormBalcao_Orca::aberturas().imprimir = [&](TFormBalcao_Orca*, const QString& n, const QString&) { impressos << n; };
+    abrir();
+    entrar(kPastilha);
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true, true};
+    tecla(Qt::Key_F2);
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F3);
+    const QString numero = tela->ultimoDav();
+    ASSERT_TRUE(numero.startsWith(u'P')) << mostrados().toStdString();
+    EXPECT_EQ(impressos, QStringList{numero});
+    EXPECT_TRUE(msgs.shown.contains(
+        QStringLiteral("Pedido %1 gravado, mas não entrou na fila de impressão: fila indisponível").arg(numero)))
+        << mostrados().toStdString();
+    EXPECT_TRUE(lista().isEmpty());
+}
+
+TEST_F(FechamentoTelaTest, AnUnknownDiscountReleaseIsRefusedWithItsReason) {
+    abrir();
+    entrar(kPastilha);
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    tela->estado().Status_Desconto3 = QStringLiteral("1");  // the DAV carries a discount that needs a release
+    lista().setValue(0, campo::Status_APROVACAO, QStringLiteral("2"));
+    msgs.inputs = {QStringLiteral("NAOEXISTE")};
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(msgs.last(), kMsgLiberacaoDesconhecida);
+    EXPECT_TRUE(tela->PainelPagamento()->isHidden());
+    EXPECT_TRUE(tela->Edit1()->isEnabled());
+}
+
+TEST_F(FechamentoTelaTest, ClosingHandlersShowAServerFailureAndTheScreenGoesOn) {
+    abrir();
+    entrar(kPastilha);
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    msgs.answers = {true};
+    tecla(Qt::Key_F2);
+    auto falha = [](auto&&...) -> bool { throw db::DbError(QStringLiteral("conexão com o servidor perdida")); };
+    TFormBalcao_Orca::aberturas().descontoPagamento = falha;
+    TFormBalcao_Orca::aberturas().garantia = [falha](TFormBalcao_Orca*, FormaPagamento) { falha(); };
+    for (const char* botao : {"SpDescDinheiro", "SpDescPix", "SpGarantia", "SpLaudo"}) {
+        msgs.shown.clear();
+        QTest::mouseClick(tela->BotaoPagamento(QString::fromLatin1(botao)), Qt::LeftButton);
+        EXPECT_EQ(msgs.last(), QStringLiteral("conexão com o servidor perdida")) << botao;
+    }
+    // Still usable: the order goes through.
+    msgs.answers = {true};
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F3);
+    EXPECT_TRUE(tela->ultimoDav().startsWith(u'P')) << mostrados().toStdString();
+}
+
+TEST_F(FechamentoTelaTest, AHostileQuoteNumberReplacesOnlyItsOwnRows) {
+    abrir();
+    const int outros = dm.conexao().queryRow(QStringLiteral("select count(*) as C from ORCAMENTO")).value(QStringLiteral("C")).toInt();
+    ASSERT_GT(outros, 0);
+    entrar(kPastilha);
+    cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+    // A quote loaded for editing under a number that, pasted into the delete, would match every row.
+    const QString hostil = QStringLiteral("B0' or ''='");
+    tela->Edit8()->setText(hostil);
+    for (int vez = 0; vez < 2; ++vez) {
+        msgs.answers = {true};
+        msgs.inputs = {QStringLiteral("A VISTA")};
+        tecla(Qt::Key_F1);
+        ASSERT_EQ(tela->ultimoDav(), hostil) << mostrados().toStdString();
+        entrar(kPastilha);
+        cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
+        tela->Edit8()->setText(hostil);
+    }
+    EXPECT_EQ(contar(QStringLiteral("select count(*) as C from ORCAMENTO where NUM_ORCA = :N"), hostil), 1);
+    EXPECT_EQ(dm.conexao().queryRow(QStringLiteral("select count(*) as C from ORCAMENTO")).value(QStringLiteral("C")).toInt(),
+              outros + 1);
+}
+
+TEST_F(FechamentoTelaTest, ReadOnlyFieldsLookReadOnly) {
+    abrir();
+    const QColor janela = QApplication::palette(tela->E_Nome()).color(QPalette::Window);
+    const QColor editavel = QApplication::palette(tela->E_Nome()).color(QPalette::Base);
+    ASSERT_NE(janela, editavel);
+    for (QLineEdit* e : tela->findChildren<QLineEdit*>()) {
+        if (!e->objectName().startsWith(u'E') || e->objectName().startsWith(QLatin1String("E_L_"))) continue;
+        EXPECT_EQ(e->palette().color(QPalette::Base), e->isReadOnly() ? janela : editavel)
+            << e->objectName().toStdString();
+    }
+    EXPECT_EQ(tela->E_CPF_CNPJCli()->palette().color(QPalette::Base), janela);
+    // The look follows the field when the screen changes it.
+    tela->Edit2()->setReadOnly(true);
+    EXPECT_EQ(tela->Edit2()->palette().color(QPalette::Base), janela);
+    tela->Edit2()->setReadOnly(false);
+    EXPECT_EQ(tela->Edit2()->palette().color(QPalette::Base), editavel);
 }

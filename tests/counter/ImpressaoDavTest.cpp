@@ -7,6 +7,7 @@
 #include "counter/ImpressaoDav.h"
 #include "counter/ListaDav.h"
 #include "core/Clock.h"
+#include "core/Settings.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 #include "print/DocumentoTexto.h"
@@ -134,7 +135,7 @@ protected:
     }
     // The DAV read back, its number replaced by a fixed one once checked (the numbering is the database's).
     DavImpresso ler(const QString& numero, const QString& titulo, const QString& pagamento) {
-        DavImpresso d = lerDav(c(), numero, titulo, pagamento);
+        DavImpresso d = lerDav(c(), numero, titulo, pagamento, QStringLiteral("KORI"));
         EXPECT_EQ(d.numero, numero);
         d.numero = numero.left(1) + QStringLiteral("0000123");
         return d;
@@ -238,7 +239,7 @@ TEST_F(ImpressaoDavTest, OrderWithDiscountsAndCredit) {
 
     const DavImpresso d = ler(numero, QStringLiteral("PEDIDO"), codigoPagamento(FormaPagamento::Dinheiro));
     ASSERT_TRUE(d.credito.has_value());
-    EXPECT_DOUBLE_EQ(*d.credito, 50.0);
+    EXPECT_EQ(*d.credito, dec(QStringLiteral("50")));
     EXPECT_TRUE(d.garantia.isEmpty());
     montarEComparar(d, QStringLiteral("pedido_desconto_credito.txt"));
 }
@@ -269,7 +270,10 @@ TEST_F(ImpressaoDavTest, PagesOf15And25Items) {
     }
 }
 
-TEST_F(ImpressaoDavTest, WarrantyNoteOnlyForOrdersOutsideTheHouse) {
+TEST_F(ImpressaoDavTest, WarrantyNoteOnlyForOrdersOutsideTheHouseOfTheSettings) {
+    // The house salesperson is the workstation's CONTA_CASA/VENDEDOR, as on the counter: here not the default one.
+    test::Workstation estacao{store.databasePath()};
+    ASSERT_TRUE(settings::write(settings::kVendedorCasa, QStringLiteral("BALCAO1")));
     QList<ItemLista> itens = tresItens();
     itens[0].serie = QStringLiteral("SN0042");
     struct Caso {
@@ -279,7 +283,8 @@ TEST_F(ImpressaoDavTest, WarrantyNoteOnlyForOrdersOutsideTheHouse) {
         QString mensagem;
     } casos[] = {
         {true, QStringLiteral("MARCIA"), kNotaGarantia, QStringLiteral("ENTREGAR A TARDE /SN0042")},
-        {true, kVendedorCasa, {}, QStringLiteral("ENTREGAR A TARDE ")},
+        {true, QStringLiteral("BALCAO1"), {}, QStringLiteral("ENTREGAR A TARDE ")},
+        {true, QStringLiteral("KORI"), kNotaGarantia, QStringLiteral("ENTREGAR A TARDE /SN0042")},
         {false, QStringLiteral("MARCIA"), {}, QStringLiteral("ENTREGAR A TARDE ")},
     };
     for (const Caso& k : casos) {
@@ -287,11 +292,16 @@ TEST_F(ImpressaoDavTest, WarrantyNoteOnlyForOrdersOutsideTheHouse) {
         dados.vendedor = dados.usuarioLogado = k.vendedor;
         const QString numero = k.pedido ? gravarPedido(c(), dados, lista(itens), Pagamento{})
                                         : gravarOrcamento(c(), dados, lista(itens), {});
-        const DavImpresso d = lerDav(c(), numero, k.pedido ? QStringLiteral("PEDIDO") : QStringLiteral("ORCAMENTO"),
-                                     QStringLiteral("DN"));
+        const QString titulo = k.pedido ? QStringLiteral("PEDIDO") : QStringLiteral("ORCAMENTO");
+        const DavImpresso d = lerDav(c(), numero, titulo, QStringLiteral("DN"), vendedorDaCasa());
         EXPECT_EQ(d.usuario, k.vendedor);
         EXPECT_EQ(d.garantia, k.garantia) << numero.toStdString();
         EXPECT_EQ(d.mensagem, k.mensagem) << numero.toStdString();
+        // The printed page says the same.
+        QString cabecalho;
+        ASSERT_TRUE(imprimirDav(c(), numero, titulo, QStringLiteral("DN"), loja(), {},
+                                [&](print::DocumentoTexto& doc) { cabecalho = doc.paginas().first().value(1); }, {}));
+        EXPECT_EQ(cabecalho.contains(kNotaGarantia), !k.garantia.isEmpty()) << cabecalho.toStdString();
     }
 }
 

@@ -33,7 +33,7 @@ PedidoLiberacao pedidoBalcao() {
     PedidoLiberacao p;
     p.quem = Solicitante::Balcao;
     p.vendedor = QStringLiteral(" VENDEDOR ");
-    p.valor = 150.0;
+    p.valor = Decimal(15000, 2);
     p.cpfCnpj = kCliente;
     p.nome = QStringLiteral("JOSE CARLOS PEREIRA");
     p.motivo = QStringLiteral("Crédito Menor que o valor da compra");
