@@ -1,9 +1,12 @@
 #pragma once
 // The counter screen " DAV Pedido/Orçamento": one DAV at a time, from the first item to the customer.
+#include "core/Decimal.h"
+#include "counter/ConsultasBalcao.h"
 #include "counter/GravacaoDav.h"
 #include "counter/ListaDav.h"
 #include "counter/Precos.h"
 #include "db/RecordSet.h"
+#include "products/TForm_PRapida.h"
 
 #include <QDialog>
 #include <functional>
@@ -31,13 +34,13 @@ namespace orvia::counter {
 
 // The screen's state that the closing, printing and import steps read and write.
 struct EstadoBalcao {
-    double Total = 0;       // running total of the list
-    double soma = 0;        // total of the item being entered
-    double A = 0;           // unit price of the item being entered
-    double B = 0;           // its quantity, to 3 decimals
-    double SOMA_BRUTO = 0;  // its gross total
-    double VAL_ATUAL = 0;   // target total of a whole-DAV adjustment; 0 = none
-    double QUANT_PROD = 0;
+    Decimal Total{0, 2};       // running total of the list
+    Decimal soma{0, 2};        // total of the item being entered
+    Decimal A{0, 4};           // unit price of the item being entered
+    Decimal B{0, 3};           // its quantity, to 3 decimals
+    Decimal SOMA_BRUTO{0, 2};  // its gross total
+    Decimal VAL_ATUAL{0, 2};   // target total of a whole-DAV adjustment; 0 = none
+    Decimal QUANT_PROD{0, 3};
     int Cod = 0;
     int Contador = 0;
     QString Tipo_desc = QStringLiteral("N");
@@ -65,7 +68,7 @@ struct EstadoBalcao {
     QString SERIE_DANFOS;
     QString STATUS_KIT = QStringLiteral("0");
     QString ID_SENHA;
-    double QTDE_ATACADO = 0;
+    Decimal QTDE_ATACADO{0, 3};
     Tabela tabela = Tabela::A;
     QString descontoPagamento;     // "SIM" after the 2 % cash or PIX discount
     QString motivoLiberacao;       // reason shown in the manager-release dialog
@@ -73,7 +76,7 @@ struct EstadoBalcao {
     QString produtoControlado;     // "IBAMA" when the list holds a controlled product
     QString autorizacaoControlado; // "SIM" when the customer may buy controlled products
     QString bloqueioCliente;       // CB_BLOQUEADO of the customer last checked
-    double VALO_ANT = 0;           // list total when the discount calculator was opened
+    Decimal VALO_ANT{0, 2};           // list total when the discount calculator was opened
 };
 
 // The chain's own documents and the salesperson that sells to them.
@@ -86,7 +89,7 @@ struct ContaCasa {
 // Which CB_BLOQUEADO blocks which payment: the reason to show, or empty when the payment is not blocked.
 QString motivoBloqueio(const QString& cbBloqueado, const QString& tipoPag);
 
-class TFormBalcao_Orca : public QDialog {
+class TFormBalcao_Orca : public QDialog, public products::ReceptorBalcao {
     Q_OBJECT
 public:
     static QString nomeTela() { return QStringLiteral("TFormBalcao_Orca"); }
@@ -128,6 +131,15 @@ public:
 
     // Commands.
     Entrada EntrarItem();        // Enter in the product code field
+    // Adds a product as looked up with an accepted quantity: typed entry, the product search, kits and importers
+    // all come through here.
+    Entrada AdicionarProduto(const Produto& p, const Decimal& quantidade);
+
+    // What the product search hands over.
+    counter::Tabela tabelaBalcao() const override { return estado_.tabela; }
+    void receberProduto(const QString& codBarras, const QString& quantidade, QChar tipoPreco, bool entrar) override;
+    void receberAtacado(const QString& codBarras, const QString& quantidade, const Decimal& minimo) override;
+    void receberKit(const QList<ComponenteKit>& componentes, const Decimal& kits) override;
     void AlterarQuantidade();    // Enter in the quantity field
     void Altera_Preco();         // re-price the whole list
     void Tabela(counter::Tabela t);  // the buttons "A ", "B ", "C "
@@ -237,9 +249,14 @@ private:
     void mostrarTotais();
     void mostrarF1F2(bool visivel);
     void arrumacao();  // housekeeping after an entry attempt
-    bool expandirKit(const QString& codigo);
-    bool consultarProduto(const QString& codigo, Produto& p);
+    Entrada expandirKit(const QList<ComponenteKit>& componentes);
+    void entrarComponentes(const QList<ComponenteKit>& componentes, const Decimal& kits);
+    // The quantity rules for a product: the accepted quantity, or nullopt after the rule's message.
+    std::optional<Decimal> quantidadeAceita(const Produto& p, const QString& texto);
+    // Adds to the line that already holds the product; the list is priced again.
+    void somarNaLinha(int linha, const Decimal& quantidade);
     double reservado(const QString& codigo);
+    ConsultasBalcao consultas();
     void tick(counter::Tabela t);
     void perguntarFechar();
     void mostrarHora();

@@ -196,14 +196,14 @@ QString TFormBalcao_Orca::vendedorCasa() const { return contaCasa().vendedor; }
 
 DadosDav TFormBalcao_Orca::dadosDav() const {
     DadosDav d;
-    d.total = Decimal::fromDouble(Arredonda(estado_.Total, 2), 2);
+    d.total = Decimal::fromDouble(Arredonda(estado_.Total.toDouble(), 2), 2);
     d.tipoDesc = edit10_->text();
     d.vendedor = eUsuario_->text().trimmed();
     d.usuarioLogado = ui::Session::atual().usuario;
     d.cpfCnpj = eCpf_->text().trimmed();
     d.nome = eNome_->text().trimmed();
     d.oficina = edit5_->text();
-    d.desconto = Decimal(totais_.totalBruto().units() - Decimal::fromDouble(Arredonda(totais_.totalLiquido, 2), 2).units(), 2);
+    d.desconto = Decimal(totais_.totalBruto().units() - Decimal::fromDouble(Arredonda(totais_.totalLiquido.toDouble(), 2), 2).units(), 2);
     d.loja = ui::Session::atual().loja;
     d.ipEstacao = ipEstacao();
     d.mensagem = estado_.Mensagem;
@@ -217,7 +217,7 @@ bool TFormBalcao_Orca::Liberar(const QString& motivo) {
     ui::PedidoLiberacao p;
     p.quem = ui::Solicitante::Balcao;
     p.vendedor = eUsuario_->text().trimmed();
-    p.valor = Arredonda(estado_.Total, 2);
+    p.valor = Arredonda(estado_.Total.toDouble(), 2);
     p.cpfCnpj = eCpf_->text().trimmed();
     p.nome = eNome_->text().trimmed();
     p.motivo = motivo;
@@ -242,7 +242,7 @@ bool clienteIdentificado(TFormBalcao_Orca& t) {
 
 bool TFormBalcao_Orca::Orcamento() {
     if (!clienteIdentificado(*this)) return false;
-    if (Arredonda(estado_.Total, 2) == 0) return false;
+    if (Arredonda(estado_.Total.toDouble(), 2) == 0) return false;
     if (lista_.isEmpty()) {
         ui::messages().info(this, QStringLiteral("Não existe Lista de compras para Orçamento"));
         return false;
@@ -277,7 +277,7 @@ bool TFormBalcao_Orca::Orcamento() {
 bool TFormBalcao_Orca::Pedido() {
     panel4_->hide();
     panel4Texto_->clear();
-    if (Arredonda(estado_.Total, 2) == 0) return false;
+    if (Arredonda(estado_.Total.toDouble(), 2) == 0) return false;
     if (!clienteIdentificado(*this)) return false;
     try {
         if (estado_.NIVEL_ESTOQUE == QLatin1String("1")) {
@@ -493,7 +493,7 @@ bool TFormBalcao_Orca::verificaCredito(FormaPagamento forma) {
             const db::Row cli = conexao().queryRow(QStringLiteral("SELECT * FROM PESQUISA_CLIENTES4_1(:PARAM)"),
                                                    {{QStringLiteral("PARAM"), cpf}});
             const double limite = cli.isEmpty() ? 0.0 : cli.value(QStringLiteral("CR_LIMITE")).toDouble();
-            bool falha = Arredonda(estado_.Total, 2) > limite;
+            bool falha = Arredonda(estado_.Total.toDouble(), 2) > limite;
             if (!cli.isEmpty()) {
                 const double parcelas = conexao()
                                             .queryRow(QStringLiteral("SELECT * FROM PROC_LIMITE_CREDITO(:PARAM)"),
@@ -582,7 +582,7 @@ void TFormBalcao_Orca::ParcelaNumero() {
         ui::messages().info(this, QStringLiteral("Numero de Parcelas inválido!!"));
         return;
     }
-    if (Arredonda(estado_.Total, 2) == 0) {
+    if (Arredonda(estado_.Total.toDouble(), 2) == 0) {
         ui::messages().info(this, QStringLiteral("Entre com o Valor total da compra!!"));
         return;
     }
@@ -600,7 +600,7 @@ void TFormBalcao_Orca::ParcelaDias() {
         ui::messages().info(this, QStringLiteral("Total de parcelas ja foi Calculado !!"));
         return;
     }
-    if (Arredonda(estado_.Total, 2) == 0) {
+    if (Arredonda(estado_.Total.toDouble(), 2) == 0) {
         ui::messages().info(this, QStringLiteral("Entre com o Valor total da compra!!"));
         return;
     }

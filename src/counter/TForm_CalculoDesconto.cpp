@@ -66,7 +66,7 @@ DescontoPagamento descontoPagamento(TFormBalcao_Orca& tela, bool pix) {
     e.Status_Desconto = QStringLiteral("1");
     aplicarDescontoPagamento(lista);
     // A target total left by a whole-DAV surcharge would pull the discounted total back up on re-pricing.
-    e.VAL_ATUAL = 0;
+    e.VAL_ATUAL = Decimal(0, 2);
     tela.Altera_Preco();
     e.descontoPagamento = QStringLiteral("SIM");
     r.concedido = true;
@@ -132,9 +132,9 @@ void TForm_CalculoDesconto::abrir(TFormBalcao_Orca& tela, bool umItem) {
             ui::messages().info(&tela, recusa);
             return;
         }
-        const double desconto = tela.totais().totalBruto().toDouble() - tela.totais().totalLiquido;
+        const double desconto = tela.totais().totalBruto().toDouble() - tela.totais().totalLiquido.toDouble();
         tela.E_Desconto()->setText(QStringLiteral("%1").arg(fmt::formatMoney(desconto), 10));
-        e.Total = Arredonda(e.Total, 2);
+        e.Total = ArredondaDecimal(e.Total, 2);
         if (auto* edit9 = tela.findChild<QLineEdit*>(QStringLiteral("Edit9"))) edit9->setText(fmt::formatMoney(e.Total));
         const int atual = linhaAtual(tela);
         if (atual >= 0) lista.setValue(atual, campo::LIQUIDO, e.Total);
@@ -148,7 +148,7 @@ void TForm_CalculoDesconto::abrir(TFormBalcao_Orca& tela, bool umItem) {
     ui::ScreenHost::instance().open(
         nomeTela(),
         [&]() -> QDialog* {
-            if (!umItem) return new TForm_CalculoDesconto(tela, CalculoDesconto::pedidoInteiro(e.Total), linha);
+            if (!umItem) return new TForm_CalculoDesconto(tela, CalculoDesconto::pedidoInteiro(e.Total.toDouble()), linha);
             if (linha < 0) return nullptr;
             const QString codigo = lista.value(linha, campo::CodBarras).toString().trimmed();
             const Decimal preco1 = lista.value(linha, campo::PRECO1).toDecimal(4);
@@ -264,7 +264,7 @@ void TForm_CalculoDesconto::confirmar() {
     aplicarEscritas(tela_.lista(), c.escritas);
     EstadoBalcao& e = tela_.estado();
     if (c.statusDesconto) e.Status_Desconto = *c.statusDesconto;
-    if (c.valAtual) e.VAL_ATUAL = *c.valAtual;
+    if (c.valAtual) e.VAL_ATUAL = Decimal::fromDouble(*c.valAtual, 2);
     accept();
 }
 

@@ -195,7 +195,7 @@ TEST_F(BalcaoTelaTest, TablesBAndCRepriceAndClearAdjustments) {
     entrar(kGraxa, QStringLiteral("2,345"));
     lista().setValue(0, campo::Desconto, 1.5);
     lista().setValue(0, campo::I_VAL_ACR_DESC, -5.0);
-    tela->estado().VAL_ATUAL = 50;  // a target left by a whole-DAV adjustment
+    tela->estado().VAL_ATUAL = Decimal(5000, 2);  // a target left by a whole-DAV adjustment
 
     QTest::mouseClick(tela->BotaoTabela(Tabela::B), Qt::LeftButton);
     EXPECT_TRUE(tela->CheckTabela(Tabela::B)->isChecked());
@@ -277,14 +277,14 @@ TEST_F(BalcaoTelaTest, CancelItemAndCancelPurchaseAsk) {
     EXPECT_TRUE(lista().isEmpty());
     EXPECT_EQ(tela->E_Nome()->text(), QStringLiteral("JOSE"));
     EXPECT_FALSE(tela->SpOrcamento()->isVisible());
-    EXPECT_EQ(tela->estado().Total, 0.0);
+    EXPECT_TRUE(tela->estado().Total.isZero());
 
     // The only item cancelled: total back to zero.
     entrar(kPastilha);
     msgs.answers = {true};
     tela->CancelaItem();
     EXPECT_TRUE(lista().isEmpty());
-    EXPECT_EQ(tela->estado().Total, 0.0);
+    EXPECT_TRUE(tela->estado().Total.isZero());
 }
 
 TEST_F(BalcaoTelaTest, NewListBringsBackTheLastClosedListAtTodaysPrices) {

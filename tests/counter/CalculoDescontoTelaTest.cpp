@@ -237,7 +237,7 @@ TEST_F(CalculoDescontoTelaTest, FinalValueAndTheStandingCodeFromTheSettings) {
     }));
     EXPECT_EQ(tela->Edit6()->text(), QStringLiteral("137,50"));
     EXPECT_EQ(tela->estado().Status_Desconto2, QStringLiteral("1"));
-    EXPECT_EQ(tela->estado().VAL_ATUAL, 137.5);
+    EXPECT_EQ(tela->estado().VAL_ATUAL, Decimal(13750, 2));
 
     // The standing code is the workstation's setting: "*" is then an unknown code.
     ASSERT_TRUE(settings::write(settings::kCodigoDescontoFixo, QStringLiteral("@")));

@@ -456,7 +456,7 @@ TEST_F(TelaTest, InstalmentAndWholesalePicks) {
     EXPECT_TRUE(fechada());
     EXPECT_EQ(balcao->Edit2()->text(), QStringLiteral("12"));
     EXPECT_EQ(balcao->estado().Status_PRECO, counter::kPrecoAtacado);
-    EXPECT_EQ(balcao->estado().QTDE_ATACADO, 12.0);
+    EXPECT_EQ(balcao->estado().QTDE_ATACADO, Decimal(12, 0));
     EXPECT_EQ(balcao->estado().Status_Atacado, QStringLiteral("1"));
 
     // A product without a wholesale price.
