@@ -1006,7 +1006,10 @@ void TFormBalcao_Orca::NovaLista() {
         const QString codigo = salva.value(i, QStringLiteral("CodBarras")).toString().trimmed();
         std::optional<Produto> p;
         if (!ui::protegido(this, [&] { p = consultas().produto(codigo); })) break;
-        if (!p) continue;  // a product no longer found is skipped
+        if (!p) {  // a product no longer found is skipped
+            ui::messages().info(this, kMsgNaoEncontrado);
+            continue;
+        }
         // An invalid quantity ends the restore.
         const auto aceita = quantidadeAceita(*p, fmt::formatDecimal(q, 3));
         if (!aceita) break;
