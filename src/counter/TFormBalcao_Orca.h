@@ -1,6 +1,7 @@
 #pragma once
 // The counter screen " DAV Pedido/Orçamento": one DAV at a time, from the first item to the customer.
 #include "core/Decimal.h"
+#include "counter/AberturasBalcao.h"
 #include "counter/ConsultasBalcao.h"
 #include "counter/GravacaoDav.h"
 #include "counter/ListaDav.h"
@@ -101,25 +102,8 @@ public:
     static int abrir(QWidget* parent = nullptr, const QString& textoErro = {});
     static TFormBalcao_Orca* aberto();
 
-    // Screens and steps of the counter that other subsystems provide; each is optional.
-    struct Aberturas {
-        std::function<void(TFormBalcao_Orca*, bool duploClique)> calculadoraDesconto;  // one item (grid)
-        std::function<void(TFormBalcao_Orca*)> calculadoraTotal;                      // "Desc/Acres %"
-        std::function<bool(TFormBalcao_Orca*, bool pix)> descontoPagamento;           // the "%" buttons
-        std::function<void(TFormBalcao_Orca*)> pesquisaEstoque;
-        std::function<void(TFormBalcao_Orca*)> pesquisaOrcamento;
-        std::function<void(TFormBalcao_Orca*)> pedidoFiliais;
-        std::function<void(TFormBalcao_Orca*)> comparePedidos;
-        std::function<void(TFormBalcao_Orca*, const QString& comando)> importar;
-        std::function<void(TFormBalcao_Orca*)> orcamentoMatriz;
-        std::function<void(TFormBalcao_Orca*)> watsapp;
-        std::function<void(TFormBalcao_Orca*, FormaPagamento forma)> garantia;  // "Garantia", "Laudo"
-        // Printing after a save: the DAV just stored, its title ("ORCAMENTO" / "PEDIDO").
-        std::function<void(TFormBalcao_Orca*, const QString& numero, const QString& titulo)> imprimir;
-        std::function<void(TFormBalcao_Orca*, const QString& numero)> filaImpressao;  // IMP_CODIGO "1"
-        // The serial numbers of an item sold with a warranty (barcode, description); returns the text typed.
-        std::function<QString(TFormBalcao_Orca*, const QString& codigo, const QString& descricao)> serieGarantia;
-    };
+    // The steps other subsystems provide (AberturasBalcao.h).
+    using Aberturas = AberturasBalcao;
     static Aberturas& aberturas();
 
     EstadoBalcao& estado() { return estado_; }
