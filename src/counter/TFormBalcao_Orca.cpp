@@ -827,7 +827,6 @@ void TFormBalcao_Orca::receberAtacado(const QString& codBarras, const QString& q
 
 void TFormBalcao_Orca::receberKit(const QList<ComponenteKit>& componentes, const Decimal& kits) {
     entrarComponentes(componentes, kits);
-    estado_.NN = QStringLiteral("1");
     edit1_->clear();
 }
 
