@@ -120,7 +120,7 @@ void BM_Repreco(benchmark::State& state, int n) {
         lista.setFieldValue(QStringLiteral("ESTOQUE"), double(i % 5));
         lista.post();
     }
-    for (auto _ : state) benchmark::DoNotOptimize(counter::Altera_Preco(lista, 0).total);
+    for (auto _ : state) benchmark::DoNotOptimize(counter::Altera_Preco(lista, Decimal()).total);
 }
 
 void imprimirRazoes(const RatioReporter& r) {

@@ -3,6 +3,7 @@
 #include "core/Formats.h"
 #include "core/Rounding.h"
 #include "core/Settings.h"
+#include "counter/Precos.h"
 
 namespace orvia::counter {
 
@@ -10,7 +11,7 @@ using db::FieldDef;
 using db::FieldType;
 
 QList<FieldDef> camposLista() {
-    // Money and quantities the database stores exactly are decimals; the running totals are floating point.
+    // Money and quantities, running totals included, are exact decimals.
     return {
         {QStringLiteral("Codigo"), FieldType::Integer},
         {QStringLiteral("CodBarras"), FieldType::Text, 13},
@@ -20,24 +21,24 @@ QList<FieldDef> camposLista() {
         {QStringLiteral("PRECO"), FieldType::Decimal, 0, 4},
         {QStringLiteral("PRECO1"), FieldType::Decimal, 0, 4},
         {QStringLiteral("CUSTO"), FieldType::Decimal, 0, 4},
-        {QStringLiteral("Soma"), FieldType::Double, 0, 2},
+        {QStringLiteral("Soma"), FieldType::Decimal, 0, 2},
         {QStringLiteral("SOMA_BRU"), FieldType::Decimal, 0, 4},
-        {QStringLiteral("Total"), FieldType::Double, 0, 2},
-        {QStringLiteral("LIQUIDO"), FieldType::Double, 0, 2},
-        {QStringLiteral("Desconto"), FieldType::Double, 0, 2},
+        {QStringLiteral("Total"), FieldType::Decimal, 0, 2},
+        {QStringLiteral("LIQUIDO"), FieldType::Decimal, 0, 2},
+        {QStringLiteral("Desconto"), FieldType::Decimal, 0, 2},
         {QStringLiteral("I_ACR_DESC"), FieldType::Text, 1},
         {QStringLiteral("I_TIPO_ACR_DESC"), FieldType::Text, 1},
-        {QStringLiteral("I_VAL_ACR_DESC"), FieldType::Double, 0, 4},
+        {QStringLiteral("I_VAL_ACR_DESC"), FieldType::Decimal, 0, 4},
         {QStringLiteral("COD_DESC"), FieldType::Text, 1},
         {QStringLiteral("LINHA"), FieldType::Integer},
         {QStringLiteral("UNIDADES"), FieldType::Text, 20},
         {QStringLiteral("Status_APROVACAO"), FieldType::Text, 1},
         {QStringLiteral("LOCALIZACAO"), FieldType::Text, 100},
         {QStringLiteral("LOCALIZACAO2"), FieldType::Text, 100},
-        {QStringLiteral("ESTOQUE"), FieldType::Double, 0, 3},
+        {QStringLiteral("ESTOQUE"), FieldType::Decimal, 0, 3},
         {QStringLiteral("OBS1"), FieldType::Text, 200},
         {QStringLiteral("IBAMA"), FieldType::Text, 20},
-        {QStringLiteral("QUANT_ATACADO"), FieldType::Double, 0, 3},
+        {QStringLiteral("QUANT_ATACADO"), FieldType::Decimal, 0, 3},
         {QStringLiteral("Status_Atacado"), FieldType::Text, 1},
         {QStringLiteral("ARTIGO"), FieldType::Text, 40},
         {QStringLiteral("SERIE_GNF"), FieldType::Text, 2000},
@@ -49,17 +50,17 @@ QList<FieldDef> camposListaSalva() {
         {QStringLiteral("Codigo"), FieldType::Integer},
         {QStringLiteral("CodBarras"), FieldType::Text, 13},
         {QStringLiteral("Preco"), FieldType::Decimal, 0, 4},
-        {QStringLiteral("Soma"), FieldType::Double, 0, 2},
-        {QStringLiteral("Total"), FieldType::Double, 0, 2},
-        {QStringLiteral("LIQUIDO"), FieldType::Double, 0, 2},
+        {QStringLiteral("Soma"), FieldType::Decimal, 0, 2},
+        {QStringLiteral("Total"), FieldType::Decimal, 0, 2},
+        {QStringLiteral("LIQUIDO"), FieldType::Decimal, 0, 2},
         {QStringLiteral("quantidade"), FieldType::Decimal, 0, 4},
         {QStringLiteral("Descricao"), FieldType::Text, 100},
         {QStringLiteral("LOCALIZACAO"), FieldType::Text, 100},
         {QStringLiteral("COD_FABLICANTE"), FieldType::Text, 100},
-        {QStringLiteral("Desconto"), FieldType::Double, 0, 2},
+        {QStringLiteral("Desconto"), FieldType::Decimal, 0, 2},
         {QStringLiteral("I_ACR_DESC"), FieldType::Text, 1},
         {QStringLiteral("I_TIPO_ACR_DESC"), FieldType::Text, 1},
-        {QStringLiteral("I_VAL_ACR_DESC"), FieldType::Double, 0, 4},
+        {QStringLiteral("I_VAL_ACR_DESC"), FieldType::Decimal, 0, 4},
         {QStringLiteral("CUSTO"), FieldType::Decimal, 0, 4},
         {QStringLiteral("LINHA"), FieldType::Integer},
         {QStringLiteral("PRECO1"), FieldType::Decimal, 0, 4},
@@ -77,7 +78,7 @@ void Agregados::somar(const db::RecordSet& lista, int r) {
         const auto p = Multiplica(lista.value(r, campo::QUANTIDADE).toDecimal(4), c.toDecimal(4));
         if (p) custo8 += p->units();
     }
-    totalLiquido += lista.value(r, campo::Soma).toDecimal(4);
+    totalLiquido += lista.value(r, campo::Soma).toDecimal(2);
     bruto4 += lista.value(r, campo::SOMA_BRU).toDecimal(4).units();
     totalAcrDesc += lista.value(r, campo::I_VAL_ACR_DESC).toDecimal(4);
 }
@@ -88,9 +89,68 @@ Agregados agregados(const db::RecordSet& lista) {
     return a;
 }
 
-double custoCodificado(const Decimal& totalCusto) {
-    const auto fator = fmt::parseAmount(settings::read(settings::kFatorCusto));
-    return Arredonda(totalCusto.toDouble() * fator.value_or(1.0), 2);
+Decimal custoCodificado(const Decimal& totalCusto) {
+    const auto fator = fmt::parseDecimal(settings::read(settings::kFatorCusto));
+    return totalCusto.multiplicado(fator.value_or(Decimal(1, 0)), 2);
+}
+
+namespace {
+QString codigoDaLinha(const Produto& p) {
+    return p.codBarras.trimmed().isEmpty() ? QString::number(p.codigo) : p.codBarras.trimmed();
+}
+}  // namespace
+
+int linhaDoProduto(const db::RecordSet& lista, const Produto& p) {
+    const QString barras = codigoDaLinha(p);
+    for (int r = 0, n = lista.recordCount(); r < n; ++r) {
+        const db::Value codigo = lista.value(r, campo::Codigo);
+        if (p.codigo != 0 && !codigo.isNull()) {
+            if (codigo.toInt() == p.codigo) return r;
+        } else if (lista.value(r, campo::CodBarras).toString().trimmed() == barras) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+LinhaNova adicionarLinha(db::RecordSet& lista, const Produto& p, const Decimal& quantidade, const Decimal& preco,
+                         const Decimal& totalAntes, const QString& statusAtacado) {
+    if (lista.state() != db::EditState::Browse) lista.post();
+    const Decimal preco1 = ArredondaDecimal(p.preco.isNull() ? Decimal(0, 4) : p.preco.toDecimal(4), 2);
+    const TotaisLinha t = totaisLinha(quantidade, preco, preco1);
+    LinhaNova r;
+    r.liquido = t.liquido;
+    r.bruto = t.bruto;
+    r.total = ArredondaDecimal(totalAntes + t.liquido, 2);
+    const int antes = lista.recordCount();
+    lista.append();
+    auto set = [&lista](int col, const db::Value& v) { lista.setFieldValue(lista.fields().at(col).name, v); };
+    set(campo::CodBarras, codigoDaLinha(p));
+    set(campo::Codigo, p.codigo);
+    set(campo::COD_FABLICANTE, p.codFabricante);
+    set(campo::LOCALIZACAO, p.localizacao);
+    set(campo::QUANTIDADE, quantidade);
+    set(campo::Descricao, p.descricao);
+    set(campo::CUSTO, p.custo.isNull() ? db::Value() : db::Value(ArredondaDecimal(p.custo.toDecimal(4), 2)));
+    set(campo::PRECO, preco);
+    set(campo::PRECO1, preco1);
+    set(campo::Soma, t.liquido);
+    set(campo::SOMA_BRU, t.bruto);
+    set(campo::Total, r.total);
+    set(campo::LIQUIDO, r.total);
+    set(campo::Desconto, Decimal(0, 2));
+    set(campo::LINHA, antes + 1);
+    set(campo::UNIDADES, p.unidades.trimmed());
+    set(campo::Status_APROVACAO, QStringLiteral("1"));
+    set(campo::LOCALIZACAO2, p.localizacao2);
+    if (!p.estoque.isNull()) set(campo::ESTOQUE, p.estoque.toDecimal(3));
+    set(campo::IBAMA, p.farCodMedic.left(5));
+    set(campo::QUANT_ATACADO, p.quantAtacado.isNull() ? Decimal(0, 3) : p.quantAtacado.toDecimal(3));
+    set(campo::Status_Atacado, statusAtacado);
+    set(campo::ARTIGO, p.artigo);
+    lista.post();
+    r.linha = lista.currentRow();
+    return r;
 }
 
 }  // namespace orvia::counter

@@ -68,7 +68,27 @@ struct Agregados {
 };
 Agregados agregados(const db::RecordSet& lista);
 
-// The cost shown to staff in code: the list's cost times the factor of the setting (CHAVE.Ini).
-double custoCodificado(const Decimal& totalCusto);
+// The cost shown to staff in code: the list's cost times the factor of the setting (CHAVE.Ini), to the cent.
+Decimal custoCodificado(const Decimal& totalCusto);
+
+struct Produto;
+struct TotaisLinha;
+
+// The line that holds a product, by the product's identity (its internal code, or its barcode when it has no code),
+// whatever code was typed for it; -1 when the product is not on the list.
+int linhaDoProduto(const db::RecordSet& lista, const Produto& p);
+
+// One new line of the list: the product as looked up, its quantity and unit price.
+struct LinhaNova {
+    int linha = -1;          // the row added
+    Decimal liquido{0, 2};   // its total
+    Decimal bruto{0, 2};     // its gross total
+    Decimal total{0, 2};     // the list's running total with it
+};
+// Adds a product as the look-up returned it: the line carries the product's barcode and internal code (never the
+// text typed), so every later step (stock check, duplicate check, reservations, save, print) finds the product.
+// `totalAntes` is the list's running total before the line. The one way a line enters the list.
+LinhaNova adicionarLinha(db::RecordSet& lista, const Produto& p, const Decimal& quantidade, const Decimal& preco,
+                         const Decimal& totalAntes, const QString& statusAtacado = {});
 
 }  // namespace orvia::counter

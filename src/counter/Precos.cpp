@@ -1,5 +1,6 @@
 #include "counter/Precos.h"
 
+#include "core/Formats.h"
 #include "core/Rounding.h"
 #include "counter/ListaDav.h"
 #include "db/RecordSet.h"
@@ -19,11 +20,6 @@ Decimal produto(const Decimal& a, const Decimal& b, int casas) {
     const auto p = Multiplica(a, b);
     return p ? ArredondaDecimal(*p, casas) : Decimal(0, casas);
 }
-
-// Cents of a floating-point total, by the same rule.
-qint64 centavos(double valor) { return Decimal::fromDouble(Arredonda(valor, 2), 2).units(); }
-
-double comoDouble(qint64 centavos) { return static_cast<double>(centavos) / 100.0; }
 
 // Keeps the walk over the lines in the order the user sees while the line totals change: when the grid is
 // sorted by one of the fields written here, writing would move rows under the walk.
@@ -67,7 +63,7 @@ QChar letraTabela(Tabela t) {
 std::optional<Decimal> lerQuantidade(const QString& texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return Decimal(10000, 4);
-    const auto d = Decimal::parse(t);
+    const auto d = fmt::parseDecimal(t);
     if (!d) return std::nullopt;
     return ArredondaDecimal(*d, 4);
 }
@@ -119,56 +115,53 @@ TotaisLinha totaisLinha(const Decimal& quantidade, const Decimal& preco, const D
     return t;
 }
 
-Repreco Altera_Preco(db::RecordSet& lista, double alvo) {
+Repreco Altera_Preco(db::RecordSet& lista, const Decimal& alvo) {
     if (lista.state() != db::EditState::Browse) lista.post();
     Repreco r;
     PercursoEstavel percurso(lista);
     const int n = percurso.quantas();
-    qint64 total = 0;
+    Decimal total(0, 2);
     bool todasAjustadas = n > 0;
     for (int i = 0; i < n; ++i) {
         const int row = percurso.linha(i);
         const db::Value estoque = lista.value(row, campo::ESTOQUE);
-        if (!estoque.isNull() && estoque.toDouble() <= 0) r.semEstoque = true;
+        if (!estoque.isNull() && estoque.toDecimal(3).sign() <= 0) r.semEstoque = true;
         const TotaisLinha t = totaisLinha(decimalDe(lista.value(row, campo::QUANTIDADE)),
                                           decimalDe(lista.value(row, campo::PRECO)),
                                           decimalDe(lista.value(row, campo::PRECO1)));
-        total += t.liquido.units();
-        lista.setValue(row, campo::Soma, t.liquido.toDouble());
-        lista.setValue(row, campo::Total, comoDouble(total));
-        lista.setValue(row, campo::LIQUIDO, comoDouble(total));
+        total += t.liquido;
+        lista.setValue(row, campo::Soma, t.liquido);
+        lista.setValue(row, campo::Total, total);
+        lista.setValue(row, campo::LIQUIDO, total);
         lista.setValue(row, campo::SOMA_BRU, t.bruto);
-        r.somaUltimo = t.liquido.toDouble();
+        r.somaUltimo = t.liquido;
         if (lista.value(row, campo::IBAMA).toString().trimmed() == QLatin1String("IBAMA")) r.controlado = true;
         if (lista.value(row, campo::I_ACR_DESC).toString().trimmed().isEmpty()) todasAjustadas = false;
     }
 
     // The whole-DAV adjustment: only towards a target that was really set, and never by pushing the first line to
     // zero or below; the line's unit price follows its new total.
-    const qint64 meta = alvo > 0 ? centavos(alvo) : 0;
-    if (meta > 0 && todasAjustadas && meta != total) {
+    const Decimal meta = ArredondaDecimal(alvo, 2);
+    if (meta.sign() > 0 && todasAjustadas && meta != total) {
         const int primeira = percurso.linha(0);
-        const qint64 diferenca = meta - total;
-        const qint64 soma = centavos(lista.value(primeira, campo::Soma).toDouble()) + diferenca;
+        const Decimal soma = lista.value(primeira, campo::Soma).toDecimal(2) + (meta - total);
         const Decimal q = ArredondaDecimal(decimalDe(lista.value(primeira, campo::QUANTIDADE)), 3);
-        if (soma > 0 && q.units() > 0) {
-            // Unit price to 4 decimals: soma (cents) / q (thousandths), scaled to ten-thousandths.
-            const long double preco = static_cast<long double>(soma) * 100000.0L / static_cast<long double>(q.units());
-            lista.setValue(primeira, campo::PRECO, Decimal(static_cast<qint64>(preco + (preco < 0 ? -0.5L : 0.5L)), 4));
-            lista.setValue(primeira, campo::Soma, comoDouble(soma));
-            qint64 corrido = 0;
+        if (soma.sign() > 0 && q.sign() > 0) {
+            lista.setValue(primeira, campo::PRECO, soma.dividido(q, 4));
+            lista.setValue(primeira, campo::Soma, soma);
+            Decimal corrido(0, 2);
             for (int i = 0; i < n; ++i) {
                 const int row = percurso.linha(i);
-                corrido += centavos(lista.value(row, campo::Soma).toDouble());
-                lista.setValue(row, campo::Total, comoDouble(corrido));
-                lista.setValue(row, campo::LIQUIDO, comoDouble(corrido));
+                corrido += lista.value(row, campo::Soma).toDecimal(2);
+                lista.setValue(row, campo::Total, corrido);
+                lista.setValue(row, campo::LIQUIDO, corrido);
             }
-            if (n == 1) r.somaUltimo = comoDouble(soma);
+            if (n == 1) r.somaUltimo = soma;
             total = meta;
             r.ajustado = true;
         }
     }
-    r.total = comoDouble(total);
+    r.total = total;
     return r;
 }
 
@@ -183,22 +176,21 @@ void aplicarTabela(db::RecordSet& lista, Tabela tabela) {
         // Table B marks a value surcharge, C a surcharge without unit: the printed DAV reads them so.
         lista.setValue(row, campo::I_TIPO_ACR_DESC, tabela == Tabela::B ? QStringLiteral("$") : vazio);
         lista.setValue(row, campo::I_ACR_DESC, tabela == Tabela::A ? vazio : QStringLiteral("A"));
-        lista.setValue(row, campo::Desconto, 0.0);
-        lista.setValue(row, campo::I_VAL_ACR_DESC, 0.0);
+        lista.setValue(row, campo::Desconto, Decimal(0, 2));
+        lista.setValue(row, campo::I_VAL_ACR_DESC, Decimal(0, 4));
     }
 }
 
 QString aumentoManual(db::RecordSet& lista, int linha, const QString& valorTexto) {
-    QString t = valorTexto.trimmed();
-    t.replace(u'.', u',');
-    const auto valor = t.isEmpty() ? std::nullopt : Decimal::parse(t);
+    const QString t = valorTexto.trimmed();
+    const auto valor = t.isEmpty() ? std::nullopt : fmt::parseDecimal(t);
     if (!valor || valor->units() == 0) return kMsgEntreValor;
     const Decimal base = decimalDe(lista.value(linha, campo::PRECO1));
     if (*valor < base) return kMsgValorMenor;
     const Decimal v = ArredondaDecimal(*valor, 4);
     lista.setValue(linha, campo::PRECO, v);
-    lista.setValue(linha, campo::Desconto, 0.0);
-    lista.setValue(linha, campo::I_VAL_ACR_DESC, Decimal(v.units() - base.rescaled(4).units(), 4).toDouble());
+    lista.setValue(linha, campo::Desconto, Decimal(0, 2));
+    lista.setValue(linha, campo::I_VAL_ACR_DESC, v - base.rescaled(4));
     lista.setValue(linha, campo::I_TIPO_ACR_DESC, QStringLiteral("$"));
     lista.setValue(linha, campo::I_ACR_DESC, QStringLiteral("A"));
     return {};

@@ -36,7 +36,7 @@ struct Produto {
     QString artigo;
     db::Value preco, precoPrazo, precoAtacado, custo, estoque, quantAtacado;  // null when the column is null
     int componentesKit = 0;  // components when the product is a kit (0 for an ordinary product)
-    std::optional<double> reservado;  // stock pending orders hold, when the look-up reports it
+    std::optional<Decimal> reservado;  // stock pending orders hold, when the look-up reports it
 };
 
 // Messages of the quantity rules.
@@ -72,8 +72,8 @@ TotaisLinha totaisLinha(const Decimal& quantidade, const Decimal& preco, const D
 
 // What the re-pricing leaves for the screen.
 struct Repreco {
-    double total = 0;          // list total
-    double somaUltimo = 0;     // total of the last line (the item display)
+    Decimal total{0, 2};       // list total
+    Decimal somaUltimo{0, 2};  // total of the last line (the item display)
     bool controlado = false;   // some item is under environmental control ("IBAMA")
     bool semEstoque = false;   // some item had no stock when entered
     bool ajustado = false;     // the whole-DAV adjustment moved the first line to the target total
@@ -82,7 +82,7 @@ struct Repreco {
 // line total is rounded to cents under any table. When a target total was set for the whole DAV (`alvo` above 0)
 // and every line carries an adjustment, the first line absorbs the difference, unless that would leave it at or
 // below zero.
-Repreco Altera_Preco(db::RecordSet& lista, double alvo);
+Repreco Altera_Preco(db::RecordSet& lista, const Decimal& alvo);
 // The table buttons: every line priced again from its base price under the table, adjustments cleared.
 void aplicarTabela(db::RecordSet& lista, Tabela tabela);
 

@@ -19,6 +19,7 @@
 #include "services/Pesquisas.h"
 #include "ui/CalculadoraMesa.h"
 #include "ui/Fields.h"
+#include "ui/Guarda.h"
 #include "ui/Messages.h"
 #include "ui/ScreenHost.h"
 #include "ui/Session.h"
@@ -53,8 +54,7 @@ const QString kMsgNaoEncontrado = QStringLiteral("Produto não encontrado !");
 
 QPointer<TFormBalcao_Orca> g_aberto;
 
-QString dinheiro(double v) { return fmt::formatMoney(v); }
-QString dinheiro(const Decimal& d) { return fmt::formatMoney(d.toDouble()); }
+QString dinheiro(const Decimal& d) { return fmt::formatMoney(d); }
 
 // Odd rows (first, third, ...) on the counter's light green, the focused cell of such a row on green.
 class DelegadoLinhas : public QStyledItemDelegate {
@@ -142,11 +142,7 @@ TFormBalcao_Orca::TFormBalcao_Orca(QWidget* parent) : QDialog(parent), lista_(ca
     montarTela();
 
     // 1. Company record; the panels and buttons that the closing steps show later start hidden.
-    try {
-        db::TDM::instance().abrirEmpresa();
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-    }
+    ui::protegido(this, [] { db::TDM::instance().abrirEmpresa(); });
     panel4_->hide();
     mostrarF1F2(false);
     edit10_->hide();
@@ -240,9 +236,15 @@ void TFormBalcao_Orca::montarTela() {
     cab->addWidget(spCadastro, 1, 6);
     cab->addWidget(new QLabel(QStringLiteral("Cod. Cliente"), this), 0, 7);
     cab->addWidget(eCodCliente_, 1, 7);
+    // The clock sits in the menu bar's corner, where the date and time always show whole; the customer's name
+    // takes the header's spare width.
     lHora_ = new QLabel(this);
     lHora_->setObjectName(QStringLiteral("L_Hora"));
-    cab->addWidget(lHora_, 1, 8);
+    lHora_->setMinimumWidth(lHora_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000...00:00:00")) + 16);
+    menu->setCornerWidget(lHora_, Qt::TopRightCorner);
+    eNome_->setMinimumWidth(eNome_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
+    eCpf_->setMinimumWidth(eCpf_->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
+    cab->setColumnStretch(3, 1);
 
     // Item entry and price tables.
     auto* item = new QGridLayout;
@@ -318,8 +320,8 @@ void TFormBalcao_Orca::montarTela() {
     modelo_->setColumnEditable(QStringLiteral("Soma"), false);
     modelo_->setColumnEditable(QStringLiteral("LINHA"), false);
     modelo_->setDisplayFormatter(QStringLiteral("QUANTIDADE"),
-                                 [](const db::Value& v) { return v.isNull() ? QString() : fmt::formatQty(v.toDouble()); });
-    auto dinheiroAbnt = [](const db::Value& v) { return v.isNull() ? QString() : dinheiro(v.toDouble()); };
+                                 [](const db::Value& v) { return v.isNull() ? QString() : fmt::formatQty(v.toDecimal(4)); });
+    auto dinheiroAbnt = [](const db::Value& v) { return v.isNull() ? QString() : dinheiro(v.toDecimal(4)); };
     modelo_->setDisplayFormatter(QStringLiteral("PRECO"), dinheiroAbnt);
     modelo_->setDisplayFormatter(QStringLiteral("Soma"), dinheiroAbnt);
     grade_->setModel(modelo_);
@@ -334,6 +336,9 @@ void TFormBalcao_Orca::montarTela() {
         modelo_->sort(coluna, ordemDescendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
     });
     grade_->setToolTip(QStringLiteral("Doplo Click para acionar Desconto"));
+    // Lines change only through the entry fields, the price raise and the discount calculator: a cell typed over
+    // (a description, say) would be saved and printed as if it were the product's.
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->setContextMenuPolicy(Qt::CustomContextMenu);
     // Widths of the stores' screens, scaled for today's fonts; the code column fits a whole barcode.
     const int larguras[] = {14, 95, 90, 284, 48, 61, -1, 39, 97, -1, 32, -1};
@@ -594,8 +599,8 @@ QString TFormBalcao_Orca::textoCustoCodificado(const Decimal& totalCusto) {
 }
 
 bool TFormBalcao_Orca::numeroDavZero() const {
-    const auto n = fmt::parseAmount(edit8_->text().mid(1));
-    return !n || *n == 0;
+    const auto n = fmt::parseDecimal(edit8_->text().mid(1));
+    return !n || n->isZero();
 }
 
 void TFormBalcao_Orca::SpNovacompra() {
@@ -643,81 +648,65 @@ void TFormBalcao_Orca::SalvarInstantaneo() {
     else db::saveToFile(lista_, arquivo);
 }
 
-bool TFormBalcao_Orca::consultarProduto(const QString& codigo, Produto& p) {
-    db::Connection& c = db::TDM::instance().conexao();
-    const db::Row r = c.queryRow(QStringLiteral("select  * from PROC_ESTOQUE_PDV6_A2B(:param)"),
-                                 {{QStringLiteral("param"), codigo}});
-    if (r.isEmpty()) return false;
-    p.codigo = r.value(QStringLiteral("CODIGO")).toInt();
-    p.codBarras = r.value(QStringLiteral("CODBARRAS")).toString().trimmed();
-    p.descricao = r.value(QStringLiteral("DESCRICAO")).toString();
-    p.unidades = r.value(QStringLiteral("UNIDADES")).toString();
-    p.codFabricante = r.value(QStringLiteral("COD_FABLICANTE")).toString();
-    p.localizacao = r.value(QStringLiteral("LOCALIZACAO")).toString();
-    p.localizacao2 = r.value(QStringLiteral("LOCALIZACAO2")).toString();
-    p.farCodMedic = r.value(QStringLiteral("FAR_COD_MEDIC")).toString();
-    p.artigo = r.value(QStringLiteral("ARTIGO")).toString().trimmed();
-    p.preco = r.value(QStringLiteral("PRECO"));
-    p.precoPrazo = r.value(QStringLiteral("PRECO_PRAZO"));
-    p.precoAtacado = r.value(QStringLiteral("PRECO_ATACADO"));
-    p.custo = r.value(QStringLiteral("CUSTO"));
-    p.estoque = r.value(QStringLiteral("ESTOQUE"));
-    p.quantAtacado = r.value(QStringLiteral("QUANT_ATACADO"));
-    p.componentesKit = r.contains(QStringLiteral("KIT")) ? r.value(QStringLiteral("KIT")).toInt() : 0;
-    if (r.contains(QStringLiteral("RESERVADO"))) p.reservado = r.value(QStringLiteral("RESERVADO")).toDouble();
-    return true;
+ConsultasBalcao TFormBalcao_Orca::consultas() { return ConsultasBalcao(db::TDM::instance().conexao()); }
+
+
+std::optional<Decimal> TFormBalcao_Orca::quantidadeAceita(const Produto& p, const QString& texto) {
+    const auto q = lerQuantidade(texto);
+    if (!q || !validaQuantidade(*q).isEmpty()) {
+        ui::messages().info(this, kMsgQuantidadeZero);
+        return std::nullopt;
+    }
+    const QString unidade = unidadeVenda(p.unidades);
+    if (unidade.isEmpty()) {
+        ui::messages().info(this, kMsgSemUnidade);
+        return std::nullopt;
+    }
+    if (const QString m = validaFracao(*q, unidade); !m.isEmpty()) {
+        ui::messages().info(this, m);
+        return std::nullopt;
+    }
+    return q;
 }
 
-double TFormBalcao_Orca::reservado(const QString& codigo) {
-    const db::Row r = db::TDM::instance().conexao().queryRow(
-        QStringLiteral("select CODBARRAS,QUANTIDADE from V_PRODUTO_RESERVADO where CODBARRAS=:COD"),
-        {{QStringLiteral("COD"), codigo}});
-    return r.isEmpty() ? 0.0 : r.value(QStringLiteral("QUANTIDADE")).toDouble();
+void TFormBalcao_Orca::somarNaLinha(int linha, const Decimal& quantidade) {
+    lista_.setValue(linha, campo::QUANTIDADE, lista_.value(linha, campo::QUANTIDADE).toDecimal(4) + quantidade);
+    estado_.VAL_ATUAL = Decimal(0, 2);
+    Altera_Preco();
 }
 
-bool TFormBalcao_Orca::expandirKit(const QString& codigo) {
-    db::Connection& c = db::TDM::instance().conexao();
-    const db::Row kit = c.queryRow(QStringLiteral("Select * From PESQ_RAPIDA_ESTOQUE_P1(:STATUSE,:PARAM,:PARAM2,:PARAM3)"),
-                                   {{QStringLiteral("STATUSE"), QStringLiteral("ATIVO")},
-                                    {QStringLiteral("PARAM"), codigo},
-                                    {QStringLiteral("PARAM2"), QStringLiteral("01")},
-                                    {QStringLiteral("PARAM3"), QString()}});
-    if (kit.isEmpty()) return false;
-    const db::RecordSet componentes = c.query(
-        QStringLiteral("select CODBARRAS, PRECO, ESTOQUE, DESCRICAO, COD_FABLICANTE, CP_CODBARRAS, CP_CODIGO_PRO, "
-                       "CP_QUANTI, CP_VALOR_SUB from COMPOSICAO_TOTAL where CP_CODIGO_PRO = :KIT order by ORDEM, "
-                       "CP_CODBARRAS"),
-        {{QStringLiteral("KIT"), kit.value(QStringLiteral("CODBARRAS")).toString().trimmed()}});
-    if (componentes.isEmpty()) return false;
-
+TFormBalcao_Orca::Entrada TFormBalcao_Orca::expandirKit(const QList<ComponenteKit>& componentes) {
     estado_.STATUS_KIT = QStringLiteral("1");
     const auto resposta = ui::messages().input(this, QStringLiteral("Quantidade de Kit"),
                                                QStringLiteral("Entre com a quantidade de Kit"));
-    if (!resposta) {
+    const auto k = resposta ? lerQuantidade(resposta->trimmed()) : std::nullopt;
+    if (resposta && !k) ui::messages().info(this, kMsgQuantidadeZero);
+    if (k) entrarComponentes(componentes, *k);
         estado_.STATUS_KIT = QStringLiteral("0");
         edit1_->clear();
-        return true;
+    return Entrada::Kit;
+}
+
+void TFormBalcao_Orca::entrarComponentes(const QList<ComponenteKit>& componentes, const Decimal& kits) {
+    for (const ComponenteKit& c : componentes) {
+        std::optional<Produto> p;
+        if (!ui::protegido(this, [&] { p = consultas().produto(c.codBarras); })) return;
+        if (!p) {
+            ui::messages().info(this, kMsgNaoEncontrado);
+            continue;
     }
-    QString texto = resposta->trimmed();
-    texto.replace(u'.', u',');
-    const auto k = lerQuantidade(texto);
-    if (!k) {
-        ui::messages().info(this, kMsgQuantidadeZero);
-        estado_.STATUS_KIT = QStringLiteral("0");
-        edit1_->clear();
-        return true;
+        const auto produto = Multiplica(c.quantidade, kits);
+        const QString texto = produto ? fmt::formatDecimal(ArredondaDecimal(*produto, 4), 4) : QStringLiteral("1");
+        const auto q = quantidadeAceita(*p, texto);
+        if (!q) continue;
+        // A component already on the list adds its quantity to that line: the kit is never sold incomplete.
+        if (const int linha = linhaDoProduto(lista_, *p); linha >= 0) {
+            somarNaLinha(linha, *q);
+            continue;
     }
-    for (int i = 0; i < componentes.recordCount(); ++i) {
-        edit1_->setText(componentes.value(i, QStringLiteral("CP_CODBARRAS")).toString().trimmed());
-        const auto q = Multiplica(componentes.value(i, QStringLiteral("CP_QUANTI")).toDecimal(4), *k);
-        edit2_->setText(q ? fmt::formatFloat(ArredondaDecimal(*q, 4).toDouble(), 4) : QStringLiteral("1"));
-        estado_.NN = QStringLiteral("1");
         estado_.Status_PRECO = kPrecoVista;
-        EntrarItem();
+        AdicionarProduto(*p, *q);
     }
-    estado_.STATUS_KIT = QStringLiteral("0");
-    edit1_->clear();
-    return true;
 }
 
 TFormBalcao_Orca::Entrada TFormBalcao_Orca::EntrarItem() {
@@ -726,65 +715,48 @@ TFormBalcao_Orca::Entrada TFormBalcao_Orca::EntrarItem() {
         arrumacao();
         return Entrada::Vazio;
     }
-    Produto p;
-    bool achou = false;
-    try {
+    std::optional<Produto> p;
+    QList<ComponenteKit> kit;
+    const bool lido = ui::protegido(this, [&] {
+        p = consultas().produto(codigo);
         // The look-up tells which products are kits, so the kit query runs only for those.
-        achou = consultarProduto(codigo, p);
-        if (achou && estado_.STATUS_KIT == QLatin1String("0") && p.componentesKit > 0 &&
-            expandirKit(codigo)) {
-            if (edit1_->text().trimmed().isEmpty()) return Entrada::Kit;
+        if (p && estado_.STATUS_KIT == QLatin1String("0") && p->componentesKit > 0)
+            kit = consultas().componentesKit(p->codBarras.isEmpty() ? codigo : p->codBarras);
+    });
+    if (!lido) return Entrada::Erro;
+    if (!kit.isEmpty()) return expandirKit(kit);
+    if (!p) {
+        ui::messages().info(this, kMsgNaoEncontrado);
+        arrumacao();
+        return Entrada::NaoEncontrado;
         }
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-        return Entrada::Erro;
-    }
-    if (!restaurando_ && lista_.locate(QStringLiteral("CodBarras"), codigo) >= 0) {
+    // The same product under any of its codes is one line.
+    if (!restaurando_ && linhaDoProduto(lista_, *p) >= 0) {
         ui::messages().info(this,
                             QStringLiteral("Produto ja existente na lista de vendas! Para alterar utilize o campo quantidade!"));
         arrumacao();
         return Entrada::Duplicado;
     }
-    if (!achou) {
-        ui::messages().info(this, kMsgNaoEncontrado);
-        arrumacao();
-        return Entrada::NaoEncontrado;
-    }
 
     // Quantity rules.
     if (edit2_->text().trimmed().isEmpty()) edit2_->setText(QStringLiteral("1"));
-    auto q = lerQuantidade(edit2_->text());
-    if (!q || !validaQuantidade(*q).isEmpty()) {
-        ui::messages().info(this, kMsgQuantidadeZero);
-        return Entrada::QuantidadeInvalida;
-    }
-    const QString unidade = unidadeVenda(p.unidades);
-    if (unidade.isEmpty()) {
-        ui::messages().info(this, kMsgSemUnidade);
-        return Entrada::QuantidadeInvalida;
-    }
-    if (const QString m = validaFracao(*q, unidade); !m.isEmpty()) {
-        ui::messages().info(this, m);
-        return Entrada::QuantidadeInvalida;
-    }
+    auto q = quantidadeAceita(*p, edit2_->text());
+    if (!q) return Entrada::QuantidadeInvalida;
     if (estado_.QUANT1 == QLatin1String("1") && estado_.NN.isEmpty() && !restaurando_) {
         const auto resposta = ui::messages().input(this, QStringLiteral("Quantidade de Produto"),
                                                    QStringLiteral("Entre com a quantidade de Produto "));
         if (!resposta) return Entrada::Desistiu;
         const QString texto = resposta->trimmed().isEmpty() ? QStringLiteral("1") : resposta->trimmed();
-        q = lerQuantidade(texto);
-        if (!q || !validaQuantidade(*q).isEmpty()) {
-            ui::messages().info(this, kMsgQuantidadeZero);
-            return Entrada::QuantidadeInvalida;
-        }
-        if (const QString m = validaFracao(*q, unidade); !m.isEmpty()) {
-            ui::messages().info(this, m);
-            return Entrada::QuantidadeInvalida;
-        }
+        q = quantidadeAceita(*p, texto);
+        if (!q) return Entrada::QuantidadeInvalida;
         edit2_->setText(texto);
     }
-    estado_.QUANT_TIPO = unidade;
-    estado_.QUANT_PROD = *q;
+    return AdicionarProduto(*p, *q);
+}
+
+TFormBalcao_Orca::Entrada TFormBalcao_Orca::AdicionarProduto(const Produto& p, const Decimal& quantidade) {
+    estado_.QUANT_TIPO = unidadeVenda(p.unidades);
+    estado_.QUANT_PROD = ArredondaDecimal(quantidade, 3);
 
     if (numeroDavZero()) SpNovacompra();
 
@@ -793,66 +765,37 @@ TFormBalcao_Orca::Entrada TFormBalcao_Orca::EntrarItem() {
     if (doTipo.units() > 0) edit4_->setText(dinheiro(ArredondaDecimal(doTipo, 2)));
 
     if (estado_.NIVEL_ESTOQUE == QLatin1String("1") && !restaurando_) {
-        double disponivel = 0;
-        try {
+        Decimal disponivel(0, 3);
+        const bool ok = ui::protegido(this, [&] {
             // The look-up already reports the reserved stock of the product found (whatever code was typed).
-            const double reserva = p.reservado ? *p.reservado : reservado(p.codBarras.isEmpty() ? codigo : p.codBarras);
-            disponivel = (p.estoque.isNull() ? 0.0 : p.estoque.toDouble()) - reserva;
-        } catch (const db::DbError& e) {
-            ui::messages().error(this, e.message());
-            return Entrada::Erro;
-        }
-        if (Arredonda(disponivel, 4) == 0) {
+            const Decimal reserva = p.reservado ? *p.reservado : consultas().reservado(p.codBarras);
+            disponivel = (p.estoque.isNull() ? Decimal(0, 3) : p.estoque.toDecimal(3)) - reserva;
+        });
+        if (!ok) return Entrada::Erro;
+        if (ArredondaDecimal(disponivel, 4).isZero()) {
             QApplication::beep();
             ui::messages().info(this, QStringLiteral("Estoque Zero"));
-        } else if (disponivel < q->toDouble()) {
+        } else if (disponivel < quantidade) {
             QApplication::beep();
             ui::messages().info(this, QStringLiteral("Quantidade maior que estoque Atual"));
         }
     }
 
     const Decimal a = precoUnitario(p, estado_.Status_PRECO, estado_.tabela);
-    const Decimal preco1 = ArredondaDecimal(p.preco.isNull() ? Decimal(0, 4) : p.preco.toDecimal(4), 2);
-    const TotaisLinha t = totaisLinha(*q, a, preco1);
+    const LinhaNova l = adicionarLinha(lista_, p, quantidade, a, estado_.Total, estado_.Status_Atacado);
     estado_.A = a;
-    estado_.B = t.quantidade;
-    estado_.soma = t.liquido;
-    estado_.SOMA_BRUTO = t.bruto;
-    estado_.Total = ArredondaDecimal(estado_.Total + estado_.soma, 2);
+    estado_.B = ArredondaDecimal(quantidade, 3);
+    estado_.soma = l.liquido;
+    estado_.SOMA_BRUTO = l.bruto;
+    estado_.Total = l.total;
+    // A new line ends a whole-DAV target: the list it was set for is gone.
+    estado_.VAL_ATUAL = Decimal(0, 2);
     edit6_->setText(dinheiro(estado_.Total));
     edit7_->setText(dinheiro(estado_.soma));
     if (doTipo.units() <= 0) edit4_->setText(dinheiro(a));
-
-    const int antes = lista_.recordCount();
-    lista_.append();
-    auto set = [this](int col, const db::Value& v) { lista_.setFieldValue(lista_.fields().at(col).name, v); };
-    set(campo::CodBarras, codigo);
-    set(campo::Codigo, p.codigo);
-    set(campo::COD_FABLICANTE, p.codFabricante);
-    set(campo::LOCALIZACAO, p.localizacao);
-    set(campo::QUANTIDADE, *q);
-    set(campo::Descricao, p.descricao);
-    set(campo::CUSTO, p.custo.isNull() ? db::Value() : db::Value(ArredondaDecimal(p.custo.toDecimal(4), 2)));
-    set(campo::PRECO, a);
-    set(campo::PRECO1, preco1);
-    set(campo::Soma, estado_.soma);
-    set(campo::SOMA_BRU, t.bruto);
-    set(campo::Total, estado_.Total);
-    set(campo::LIQUIDO, estado_.Total);
-    set(campo::Desconto, 0.0);
-    set(campo::LINHA, antes + 1);
-    set(campo::UNIDADES, p.unidades.trimmed());
-    set(campo::Status_APROVACAO, QStringLiteral("1"));
-    set(campo::LOCALIZACAO2, p.localizacao2);
-    if (!p.estoque.isNull()) set(campo::ESTOQUE, p.estoque.toDouble());
-    set(campo::IBAMA, p.farCodMedic.left(5));
-    set(campo::QUANT_ATACADO, p.quantAtacado.isNull() ? 0.0 : p.quantAtacado.toDouble());
-    set(campo::Status_Atacado, estado_.Status_Atacado);
-    set(campo::ARTIGO, p.artigo);
-    lista_.post();
     grade_->scrollToBottom();
     // A new line only adds to the totals.
-    totais_.somar(lista_, lista_.currentRow());
+    totais_.somar(lista_, l.linha);
     mostrarTotais();
 
     estado_.Status_Atacado.clear();
@@ -861,6 +804,29 @@ TFormBalcao_Orca::Entrada TFormBalcao_Orca::EntrarItem() {
     edit2_->setText(QStringLiteral("1"));
     arrumacao();
     return Entrada::Adicionado;
+}
+
+void TFormBalcao_Orca::receberProduto(const QString& codBarras, const QString& quantidade, QChar tipoPreco,
+                                      bool entrar) {
+    edit1_->setText(codBarras);
+    edit2_->setText(quantidade);
+    estado_.NN = QStringLiteral("1");
+    estado_.Status_PRECO = tipoPreco;
+    if (entrar) EntrarItem();
+}
+
+void TFormBalcao_Orca::receberAtacado(const QString& codBarras, const QString& quantidade, const Decimal& minimo) {
+    edit1_->setText(codBarras);
+    edit2_->setText(quantidade);
+    estado_.NN = QStringLiteral("1");
+    estado_.Status_PRECO = kPrecoAtacado;
+    estado_.QTDE_ATACADO = lerQuantidade(quantidade).value_or(minimo).rescaled(3);
+    estado_.Status_Atacado = QStringLiteral("1");
+}
+
+void TFormBalcao_Orca::receberKit(const QList<ComponenteKit>& componentes, const Decimal& kits) {
+    entrarComponentes(componentes, kits);
+    edit1_->clear();
 }
 
 void TFormBalcao_Orca::AlterarQuantidade() {
@@ -882,6 +848,8 @@ void TFormBalcao_Orca::AlterarQuantidade() {
             return;
         }
         lista_.setValue(linha, campo::QUANTIDADE, *q);
+        // The list changed: a whole-DAV target set for the old list no longer holds.
+        estado_.VAL_ATUAL = Decimal(0, 2);
     }
     Altera_Preco();
     edit2_->clear();
@@ -889,7 +857,7 @@ void TFormBalcao_Orca::AlterarQuantidade() {
 }
 
 void TFormBalcao_Orca::Altera_Preco() {
-    const Repreco r = counter::Altera_Preco(lista_, estado_.VAL_ATUAL.toDouble());
+    const Repreco r = counter::Altera_Preco(lista_, estado_.VAL_ATUAL);
     estado_.A = Decimal(0, 4);
     estado_.B = Decimal(0, 3);
     estado_.Contador = lista_.recordCount();
@@ -1031,11 +999,25 @@ void TFormBalcao_Orca::NovaLista() {
     }
     restaurando_ = true;
     for (int i = 0; i < salva.recordCount(); ++i) {
-        const Decimal q = ArredondaDecimal(salva.value(i, QStringLiteral("quantidade")).toDecimal(4), 2);
-        edit2_->setText(fmt::formatFloat(q.toDouble(), 2));
-        edit1_->setText(salva.value(i, QStringLiteral("CodBarras")).toString().trimmed());
-        // An invalid quantity ends the restore; a product no longer found is skipped.
-        if (EntrarItem() == Entrada::QuantidadeInvalida) break;
+        // Quantities come back as they were sold (2,345 KG stays 2,345).
+        const Decimal q = ArredondaDecimal(salva.value(i, QStringLiteral("quantidade")).toDecimal(4), 3);
+        const QString codigo = salva.value(i, QStringLiteral("CodBarras")).toString().trimmed();
+        std::optional<Produto> p;
+        if (!ui::protegido(this, [&] { p = consultas().produto(codigo); })) break;
+        if (!p) {  // a product no longer found is skipped
+            ui::messages().info(this, kMsgNaoEncontrado);
+            continue;
+        }
+        // An invalid quantity ends the restore.
+        const auto aceita = quantidadeAceita(*p, fmt::formatDecimal(q, 3));
+        if (!aceita) break;
+        // A product already on the list gets the quantity on its line.
+        if (const int linha = linhaDoProduto(lista_, *p); linha >= 0) {
+            somarNaLinha(linha, *aceita);
+            continue;
+        }
+        estado_.Status_PRECO = kPrecoVista;
+        AdicionarProduto(*p, *aceita);
     }
     restaurando_ = false;
     edit1_->setFocus();
@@ -1053,7 +1035,7 @@ void TFormBalcao_Orca::ClienteCodigo() {
         ui::messages().info(this, QStringLiteral("Entre com Codigo do Cliente !"));
         return;
     }
-    try {
+    ui::protegido(this, [&] {
         const db::Row r = db::TDM::instance().conexao().queryRow(
             QStringLiteral("SELECT * FROM PESQUISA_CLIENTES4_COD1(:PARAM)"), {{QStringLiteral("PARAM"), codigo}});
         if (r.isEmpty()) {
@@ -1066,9 +1048,7 @@ void TFormBalcao_Orca::ClienteCodigo() {
         eNome_->setText(r.value(QStringLiteral("NOME")).toString());
         eCpf_->setText(r.value(QStringLiteral("CPF_CNPJ_CLI")).toString().trimmed());
         edit1_->setFocus();
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-    }
+    });
 }
 
 void TFormBalcao_Orca::PesquisaCliente() {
@@ -1124,6 +1104,7 @@ void TFormBalcao_Orca::ConfirmarAumentoManual() {
         ui::messages().info(this, m);
         return;
     }
+    estado_.VAL_ATUAL = Decimal(0, 2);
     Altera_Preco();
     painelValor_->hide();
     editValor_->clear();
@@ -1188,7 +1169,7 @@ bool contem(const QStringList& documentos, const QString& cpfCnpj) {
 void TFormBalcao_Orca::Consulta_CPF_CNPJ() {
     estado_.CB_BLOQUEIO = QStringLiteral("N");
     const QString cpf = eCpf_->text().trimmed();
-    try {
+    ui::protegido(this, [&] {
         const db::Row r = db::TDM::instance().conexao().queryRow(
             QStringLiteral("SELECT * FROM PESQUISA_CLIENTES4_2(:PARAM)"), {{QStringLiteral("PARAM"), cpf}});
         estado_.bloqueioCliente = r.isEmpty() ? QString() : r.value(QStringLiteral("CB_BLOQUEADO")).toString().trimmed();
@@ -1201,9 +1182,7 @@ void TFormBalcao_Orca::Consulta_CPF_CNPJ() {
         }
         const QString ref = r.isEmpty() ? QString() : r.value(QStringLiteral("NOME_REF1")).toString().trimmed();
         estado_.autorizacaoControlado = ref == QLatin1String("SIM") ? ref : QString();
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-    }
+    });
     const ContaCasa casa = contaCasa();
     if (contem(casa.documentos, cpf) && !casa.vendedor.isEmpty()) eUsuario_->setText(casa.vendedor);
 }

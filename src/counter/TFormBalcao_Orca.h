@@ -1,10 +1,13 @@
 #pragma once
 // The counter screen " DAV Pedido/Orçamento": one DAV at a time, from the first item to the customer.
 #include "core/Decimal.h"
+#include "counter/AberturasBalcao.h"
+#include "counter/ConsultasBalcao.h"
 #include "counter/GravacaoDav.h"
 #include "counter/ListaDav.h"
 #include "counter/Precos.h"
 #include "db/RecordSet.h"
+#include "products/TForm_PRapida.h"
 
 #include <QDialog>
 #include <functional>
@@ -87,7 +90,7 @@ struct ContaCasa {
 // Which CB_BLOQUEADO blocks which payment: the reason to show, or empty when the payment is not blocked.
 QString motivoBloqueio(const QString& cbBloqueado, const QString& tipoPag);
 
-class TFormBalcao_Orca : public QDialog {
+class TFormBalcao_Orca : public QDialog, public products::ReceptorBalcao {
     Q_OBJECT
 public:
     static QString nomeTela() { return QStringLiteral("TFormBalcao_Orca"); }
@@ -99,25 +102,8 @@ public:
     static int abrir(QWidget* parent = nullptr, const QString& textoErro = {});
     static TFormBalcao_Orca* aberto();
 
-    // Screens and steps of the counter that other subsystems provide; each is optional.
-    struct Aberturas {
-        std::function<void(TFormBalcao_Orca*, bool duploClique)> calculadoraDesconto;  // one item (grid)
-        std::function<void(TFormBalcao_Orca*)> calculadoraTotal;                      // "Desc/Acres %"
-        std::function<bool(TFormBalcao_Orca*, bool pix)> descontoPagamento;           // the "%" buttons
-        std::function<void(TFormBalcao_Orca*)> pesquisaEstoque;
-        std::function<void(TFormBalcao_Orca*)> pesquisaOrcamento;
-        std::function<void(TFormBalcao_Orca*)> pedidoFiliais;
-        std::function<void(TFormBalcao_Orca*)> comparePedidos;
-        std::function<void(TFormBalcao_Orca*, const QString& comando)> importar;
-        std::function<void(TFormBalcao_Orca*)> orcamentoMatriz;
-        std::function<void(TFormBalcao_Orca*)> watsapp;
-        std::function<void(TFormBalcao_Orca*, FormaPagamento forma)> garantia;  // "Garantia", "Laudo"
-        // Printing after a save: the DAV just stored, its title ("ORCAMENTO" / "PEDIDO").
-        std::function<void(TFormBalcao_Orca*, const QString& numero, const QString& titulo)> imprimir;
-        std::function<void(TFormBalcao_Orca*, const QString& numero)> filaImpressao;  // IMP_CODIGO "1"
-        // The serial numbers of an item sold with a warranty (barcode, description); returns the text typed.
-        std::function<QString(TFormBalcao_Orca*, const QString& codigo, const QString& descricao)> serieGarantia;
-    };
+    // The steps other subsystems provide (AberturasBalcao.h).
+    using Aberturas = AberturasBalcao;
     static Aberturas& aberturas();
 
     EstadoBalcao& estado() { return estado_; }
@@ -129,6 +115,15 @@ public:
 
     // Commands.
     Entrada EntrarItem();        // Enter in the product code field
+    // Adds a product as looked up with an accepted quantity: typed entry, the product search, kits and importers
+    // all come through here.
+    Entrada AdicionarProduto(const Produto& p, const Decimal& quantidade);
+
+    // What the product search hands over.
+    counter::Tabela tabelaBalcao() const override { return estado_.tabela; }
+    void receberProduto(const QString& codBarras, const QString& quantidade, QChar tipoPreco, bool entrar) override;
+    void receberAtacado(const QString& codBarras, const QString& quantidade, const Decimal& minimo) override;
+    void receberKit(const QList<ComponenteKit>& componentes, const Decimal& kits) override;
     void AlterarQuantidade();    // Enter in the quantity field
     void Altera_Preco();         // re-price the whole list
     void Tabela(counter::Tabela t);  // the buttons "A ", "B ", "C "
@@ -238,9 +233,13 @@ private:
     void mostrarTotais();
     void mostrarF1F2(bool visivel);
     void arrumacao();  // housekeeping after an entry attempt
-    bool expandirKit(const QString& codigo);
-    bool consultarProduto(const QString& codigo, Produto& p);
-    double reservado(const QString& codigo);
+    Entrada expandirKit(const QList<ComponenteKit>& componentes);
+    void entrarComponentes(const QList<ComponenteKit>& componentes, const Decimal& kits);
+    // The quantity rules for a product: the accepted quantity, or nullopt after the rule's message.
+    std::optional<Decimal> quantidadeAceita(const Produto& p, const QString& texto);
+    // Adds to the line that already holds the product; the list is priced again.
+    void somarNaLinha(int linha, const Decimal& quantidade);
+    ConsultasBalcao consultas();
     void tick(counter::Tabela t);
     void perguntarFechar();
     void mostrarHora();

@@ -331,10 +331,11 @@ bool TFormBalcao_Orca::Pedido() {
                     const db::Row e = conexao().queryRow(
                         QStringLiteral("select CODBARRAS,ESTOQUE from PRODUTOS where CODBARRAS=:COD"),
                         {{QStringLiteral("COD"), cod}});
-                    const double estoque = e.isEmpty() ? 0.0 : std::max(0.0, e.value(QStringLiteral("ESTOQUE")).toDouble());
-                    const double disponivel = estoque - reservado(cod);
-                    const double q = lista_.value(r, campo::QUANTIDADE).toDouble();
-                    if (q > disponivel + 1e-9)
+                    Decimal estoque = e.isEmpty() ? Decimal(0, 4) : e.value(QStringLiteral("ESTOQUE")).toDecimal(4);
+                    if (estoque.isNegative()) estoque = Decimal(0, 4);
+                    const Decimal disponivel = estoque - consultas().reservado(cod);
+                    const Decimal q = lista_.value(r, campo::QUANTIDADE).toDecimal(4);
+                    if (q > disponivel)
                         faltas += QStringLiteral("\r\n|CODIGO|:") + cod + QStringLiteral(" |Qtde|:") + fmt::formatQty(q);
                 }
                 if (!faltas.isEmpty()) {

@@ -36,6 +36,13 @@ using counter::TFormBalcao_Orca;
 
 ReceptorOrdemServico* g_ordemServico = nullptr;
 ReceptorNotaFiscal* g_notaFiscal = nullptr;
+ReceptorBalcao* g_balcao = nullptr;
+
+// Who receives the picks meant for the counter: the receiver set, else the counter when it is open.
+ReceptorBalcao* receptorBalcao() {
+    if (g_balcao) return g_balcao;
+    return TFormBalcao_Orca::aberto();
+}
 
 const QColor kLinhaImpar(220, 242, 150);
 
@@ -102,6 +109,7 @@ TForm_PRapida::Aberturas& TForm_PRapida::aberturas() {
 
 void TForm_PRapida::definirOrdemServico(ReceptorOrdemServico* receptor) { g_ordemServico = receptor; }
 void TForm_PRapida::definirNotaFiscal(ReceptorNotaFiscal* receptor) { g_notaFiscal = receptor; }
+void TForm_PRapida::definirBalcao(ReceptorBalcao* receptor) { g_balcao = receptor; }
 
 TForm_PRapida::TForm_PRapida(QWidget* parent)
     : QDialog(parent), pesquisa_(std::make_unique<PesquisaProdutos>(db::TDM::instance().conexao())) {
@@ -422,9 +430,9 @@ void TForm_PRapida::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm_PRapida::aplicarTabela() {
-    TFormBalcao_Orca* balcao = TFormBalcao_Orca::aberto();
+    ReceptorBalcao* balcao = receptorBalcao();
     if (!balcao) return;
-    const counter::Tabela t = balcao->estado().tabela;
+    const counter::Tabela t = balcao->tabelaBalcao();
     const QStringList colunas{QStringLiteral("PRECO"), QStringLiteral("PRECOB"), QStringLiteral("PRECOC")};
     const int ativa = static_cast<int>(t);
     for (int i = 0; i < colunas.size(); ++i) modelo_->setColumnHidden(colunas[i], i != ativa);
@@ -653,40 +661,35 @@ QString TForm_PRapida::perguntarQuantidade() {
 
 void TForm_PRapida::entregarKit(bool arredondar, bool duploClique) {
     Q_UNUSED(duploClique);
-    TFormBalcao_Orca* balcao = TFormBalcao_Orca::aberto();
+    ReceptorBalcao* balcao = receptorBalcao();
     if (!balcao) return;
     const auto r = ui::messages().input(this, QStringLiteral("Quantidade de Kit"),
                                         QStringLiteral("Entre com a quantidade de Kit"));
-    QString resposta = fmt::amountKeyText(r.value_or(QString()));
+    QString resposta = r.value_or(QString());
     if (resposta.trimmed().isEmpty()) resposta = QStringLiteral("1");
-    const std::optional<double> lido = lerNumero(resposta);
+    const std::optional<Decimal> lido = fmt::parseDecimal(resposta);
     if (!lido) return;
-    const double k = arredondar ? Arredonda(*lido, 3) : *lido;
+    const Decimal k = arredondar ? ArredondaDecimal(*lido, 3) : *lido;
     // The components are copied first: entering an item may reach back into this screen's rows.
-    QList<std::pair<QString, double>> itens;
+    QList<counter::ComponenteKit> itens;
     for (int i = 0; i < kit_.recordCount(); ++i)
-        itens.append({kit_.value(i, QStringLiteral("CP_CODBARRAS")).toString(),
-                      kit_.value(i, QStringLiteral("CP_QUANTI")).toDouble()});
-    for (const auto& [codigo, quanti] : itens) {
-        balcao->Edit1()->setText(codigo);
-        balcao->Edit2()->setText(textoNumero(quanti * k));
-        balcao->estado().NN = QStringLiteral("1");
-        balcao->estado().Status_PRECO = counter::kPrecoVista;
-        balcao->EntrarItem();
-    }
+        itens.append({kit_.value(i, QStringLiteral("CP_CODBARRAS")).toString().trimmed(),
+                      kit_.value(i, QStringLiteral("CP_QUANTI")).toDecimal(4)});
+    balcao->receberKit(itens, k);
     accept();
 }
 
 void TForm_PRapida::escolher(bool duploClique, int tecla) {
     if (linhaAtual() < 0) return;
-    TFormBalcao_Orca* balcao = TFormBalcao_Orca::aberto();
+    TFormBalcao_Orca* aberto = TFormBalcao_Orca::aberto();
+    ReceptorBalcao* balcao = receptorBalcao();
     const double preco = valor(QStringLiteral("PRECO")).toDouble();
     const QString codigo = texto(QStringLiteral("CODBARRAS"));
 
     if (balcao) {
-        balcao->estado().STATUS_KIT = QStringLiteral("0");
+        if (aberto) aberto->estado().STATUS_KIT = QStringLiteral("0");
         if (kit_.recordCount() > 0) {
-            balcao->estado().STATUS_KIT = QStringLiteral("1");
+            if (aberto) aberto->estado().STATUS_KIT = QStringLiteral("1");
             entregarKit(duploClique, duploClique);
             return;
         }
@@ -696,13 +699,10 @@ void TForm_PRapida::escolher(bool duploClique, int tecla) {
             ui::messages().info(this, kZero);
             return;
         }
-        balcao->Edit1()->setText(codigo);
         const QString q = perguntarQuantidade();
-        balcao->Edit2()->setText(q);
-        balcao->estado().NN = QStringLiteral("1");
-        balcao->estado().Status_PRECO = counter::kPrecoVista;
         // The key that picked the row reaches the counter's code field: only Enter enters the item.
-        if (duploClique || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) balcao->EntrarItem();
+        balcao->receberProduto(codigo, q, counter::kPrecoVista,
+                               duploClique || tecla == Qt::Key_Return || tecla == Qt::Key_Enter);
         accept();
         return;
     }
@@ -750,28 +750,25 @@ void TForm_PRapida::escolher(bool duploClique, int tecla) {
 }
 
 void TForm_PRapida::escolherComposicao() {
-    TFormBalcao_Orca* balcao = TFormBalcao_Orca::aberto();
-    if (!balcao || kit_.recordCount() == 0) return;
-    balcao->estado().STATUS_KIT = QStringLiteral("0");
+    TFormBalcao_Orca* aberto = TFormBalcao_Orca::aberto();
+    if (!receptorBalcao() || kit_.recordCount() == 0) return;
+    if (aberto) aberto->estado().STATUS_KIT = QStringLiteral("0");
     entregarKit(false, true);
 }
 
 void TForm_PRapida::escolherSegundaGrade() {
-    TFormBalcao_Orca* balcao = TFormBalcao_Orca::aberto();
+    ReceptorBalcao* balcao = receptorBalcao();
     if (!balcao || g_ordemServico || linhaAtual() < 0) return;
     if (valor(QStringLiteral("PRECO")).toDouble() <= 0) {
         ui::messages().info(this, kZero);
         return;
     }
-    balcao->Edit1()->setText(texto(QStringLiteral("CODBARRAS")));
-    balcao->Edit2()->setText(perguntarQuantidade());
-    balcao->estado().NN = QStringLiteral("1");
-    balcao->estado().Status_PRECO = counter::kPrecoPrazo;
+    balcao->receberProduto(texto(QStringLiteral("CODBARRAS")), perguntarQuantidade(), counter::kPrecoPrazo, false);
     accept();
 }
 
 void TForm_PRapida::escolherAtacado() {
-    TFormBalcao_Orca* balcao = TFormBalcao_Orca::aberto();
+    ReceptorBalcao* balcao = receptorBalcao();
     if (!balcao || linhaAtual() < 0) return;
     if (valor(QStringLiteral("PRECO")).toDouble() <= 0) {
         ui::messages().info(this, kZero);
@@ -781,23 +778,18 @@ void TForm_PRapida::escolherAtacado() {
         ui::messages().info(this, QStringLiteral("Preço do produto atacado com valor zero!!"));
         return;
     }
-    const double minimo = valor(QStringLiteral("QUANT_ATACADO")).toDouble();
-    if (minimo <= 0) {
+    const Decimal minimo = valor(QStringLiteral("QUANT_ATACADO")).toDecimal(3);
+    if (minimo.sign() <= 0) {
         ui::messages().info(this, QStringLiteral("Quantidade no atacado menor que zero!!"));
         return;
     }
-    balcao->Edit1()->setText(texto(QStringLiteral("CODBARRAS")));
     const QString resposta = perguntarQuantidade();
-    const double q = lerNumero(resposta).value_or(0);
+    const Decimal q = fmt::parseDecimal(resposta).value_or(Decimal(0, 3));
     if (minimo > q) {
         ui::messages().info(this, QStringLiteral("Quantidade no atacado menor que o minimo Permitido!!"));
         return;
     }
-    balcao->Edit2()->setText(resposta);
-    balcao->estado().NN = QStringLiteral("1");
-    balcao->estado().Status_PRECO = counter::kPrecoAtacado;
-    balcao->estado().QTDE_ATACADO = Decimal::fromDouble(q, 3);
-    balcao->estado().Status_Atacado = QStringLiteral("1");
+    balcao->receberAtacado(texto(QStringLiteral("CODBARRAS")), resposta, minimo);
     accept();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // "Pesquisa de produtos no Estoque": finds active products by eleven keys, shows them in the price table the counter
 // uses, and hands the chosen one to the counter, the service order or the invoice (a kit as its components).
+#include "core/Decimal.h"
 #include "products/PesquisaRapida.h"
 
 #include <QDialog>
+#include <QList>
 #include <functional>
 #include <memory>
 
@@ -23,7 +25,9 @@ class RecordSetModel;
 
 namespace orvia::counter {
 class TFormBalcao_Orca;
-}
+enum class Tabela;
+struct ComponenteKit;
+}  // namespace orvia::counter
 
 namespace orvia::products {
 
@@ -51,6 +55,21 @@ public:
     virtual void receberProduto(const std::optional<QString>& nFabrica, const std::optional<QString>& codBarra) = 0;
 };
 
+// What the counter offers the search while it is open.
+class ReceptorBalcao {
+public:
+    virtual ~ReceptorBalcao() = default;
+    // The price table the counter sells under (the search shows that column).
+    virtual counter::Tabela tabelaBalcao() const = 0;
+    // A product picked, by its barcode, with the quantity as typed and the price type ('0' cash, '1' instalment);
+    // `entrar` enters the item at once, else it waits in the counter's code field for Enter.
+    virtual void receberProduto(const QString& codBarras, const QString& quantidade, QChar tipoPreco, bool entrar) = 0;
+    // The wholesale pick (price type '2'): waits in the code field; `minimo` is the product's wholesale quantity.
+    virtual void receberAtacado(const QString& codBarras, const QString& quantidade, const Decimal& minimo) = 0;
+    // A kit: its components, each quantity per kit, times `kits`.
+    virtual void receberKit(const QList<counter::ComponenteKit>& componentes, const Decimal& kits) = 0;
+};
+
 class TForm_PRapida : public QDialog {
     Q_OBJECT
 public:
@@ -63,6 +82,8 @@ public:
     // The screens that receive a pick register themselves while they are open (nullptr when they close).
     static void definirOrdemServico(ReceptorOrdemServico* receptor);
     static void definirNotaFiscal(ReceptorNotaFiscal* receptor);
+    // The counter receives picks while it is open; another receiver may stand in for it (nullptr: the counter).
+    static void definirBalcao(ReceptorBalcao* receptor);
 
     // The screens of other parts the side buttons open; each is optional.
     struct Aberturas {

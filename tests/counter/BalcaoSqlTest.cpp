@@ -1,6 +1,7 @@
 // The database objects the counter reads, on a copy of the demo store: the product look-up, kits,
 // reserved stock, the quick product search and the client look-ups.
 #include "core/CpfCnpj.h"
+#include "counter/ConsultasBalcao.h"
 #include "db/Connection.h"
 #include "support/DbFixture.h"
 
@@ -195,6 +196,30 @@ TEST_F(BalcaoSql, ReservedQuantityIsTheSumPerProduct) {
     EXPECT_GT(nova.value(QStringLiteral("ID")).toInt(), 0);
     EXPECT_FALSE(nova.value(QStringLiteral("DATA_HORA")).isNull());
     EXPECT_EQ(reservado(kPastilha).value(QStringLiteral("QUANTIDADE")).toString(), QStringLiteral("7.5000"));
+}
+
+// The counter's query object: one product whatever code is typed, a kit's components, the reserved stock.
+TEST_F(BalcaoSql, CounterQueriesGiveOneProductForEveryCodeAndAKitsComponents) {
+    counter::ConsultasBalcao q(c);
+    for (const QString& typed : {kPastilha, QStringLiteral("1"), QStringLiteral("PF-1120")}) {
+        const auto p = q.produto(typed);
+        ASSERT_TRUE(p) << typed.toStdString();
+        EXPECT_EQ(p->codigo, 1);
+        EXPECT_EQ(p->codBarras, kPastilha);
+    }
+    EXPECT_FALSE(q.produto(QStringLiteral("NAO-EXISTE-99")));
+    const auto kit = q.produto(kKitFreio);
+    ASSERT_TRUE(kit);
+    EXPECT_GT(kit->componentesKit, 0);
+    const QList<counter::ComponenteKit> partes = q.componentesKit(kKitFreio);
+    ASSERT_EQ(partes.size(), 2);
+    EXPECT_EQ(partes[0].codBarras, kPastilha);
+    EXPECT_EQ(partes[0].quantidade, Decimal(1, 0));
+    EXPECT_EQ(partes[1].codBarras, kFluido);
+    EXPECT_EQ(partes[1].quantidade, Decimal(3, 0));
+    EXPECT_TRUE(q.componentesKit(kPastilha).isEmpty());
+    EXPECT_EQ(q.reservado(kPastilha), Decimal(6, 0));
+    EXPECT_TRUE(q.reservado(kFluido).isZero());
 }
 
 // ---- quick product search ----------------------------------------------------------------------------

@@ -195,7 +195,7 @@ TEST_F(BalcaoTelaTest, TablesBAndCRepriceAndClearAdjustments) {
     entrar(kGraxa, QStringLiteral("2,345"));
     lista().setValue(0, campo::Desconto, 1.5);
     lista().setValue(0, campo::I_VAL_ACR_DESC, -5.0);
-    tela->estado().VAL_ATUAL = Decimal(50, 0);  // a target left by a whole-DAV adjustment
+    tela->estado().VAL_ATUAL = Decimal(5000, 2);  // a target left by a whole-DAV adjustment
 
     QTest::mouseClick(tela->BotaoTabela(Tabela::B), Qt::LeftButton);
     EXPECT_TRUE(tela->CheckTabela(Tabela::B)->isChecked());

@@ -302,7 +302,7 @@ TEST(CalculoDesconto, ConfirmingTheWholeDav) {
         EXPECT_EQ(txt(rs, 1, campo::I_ACR_DESC) + txt(rs, 1, campo::I_TIPO_ACR_DESC) + txt(rs, 1, campo::COD_DESC),
                   s(c.marcas));
         EXPECT_NEAR(rs.value(1, campo::I_VAL_ACR_DESC).toDouble(), c.valAcrDesc, 1e-9);
-        EXPECT_DOUBLE_EQ(Altera_Preco(rs, r.valAtual.value_or(Decimal(0, 2)).toDouble()).total, c.total);
+        EXPECT_DOUBLE_EQ(Altera_Preco(rs, r.valAtual.value_or(Decimal(0, 2))).total.toDouble(), c.total);
     }
 }
 

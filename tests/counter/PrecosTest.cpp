@@ -126,20 +126,20 @@ TEST(AlteraPreco, TotalsUnderEveryTableWithoutTouchingQuantities) {
     linha(rs, "2", "3", "5.55", "5.55", "", "IBAMA");
     for (Tabela t : {Tabela::A, Tabela::B, Tabela::C}) {
         aplicarTabela(rs, t);
-        const Repreco r = Altera_Preco(rs, 0);
+        const Repreco r = Altera_Preco(rs, Decimal());
         EXPECT_EQ(rs.value(0, campo::QUANTIDADE).toDecimal(4), dec("2.345"));
         const double p0 = rs.value(0, campo::PRECO).toDouble();
         const double p1 = rs.value(1, campo::PRECO).toDouble();
         EXPECT_DOUBLE_EQ(soma(rs, 0), Arredonda(2.345 * p0, 2)) << letraTabela(t).toLatin1();
         EXPECT_DOUBLE_EQ(soma(rs, 1), Arredonda(3 * p1, 2));
-        EXPECT_DOUBLE_EQ(r.total, Arredonda(soma(rs, 0) + soma(rs, 1), 2));
-        EXPECT_DOUBLE_EQ(rs.value(1, campo::Total).toDouble(), r.total);
+        EXPECT_DOUBLE_EQ(r.total.toDouble(), Arredonda(soma(rs, 0) + soma(rs, 1), 2));
+        EXPECT_DOUBLE_EQ(rs.value(1, campo::Total).toDouble(), r.total.toDouble());
         EXPECT_DOUBLE_EQ(rs.value(0, campo::LIQUIDO).toDouble(), soma(rs, 0));
         EXPECT_TRUE(r.controlado);
     }
     // Under B: 10.00 -> 11.01 and 2.345 kg -> 25.82 (not 2.35 x 11.01 = 25.87).
     aplicarTabela(rs, Tabela::B);
-    Altera_Preco(rs, 0);
+    Altera_Preco(rs, Decimal());
     EXPECT_EQ(rs.value(0, campo::PRECO).toDecimal(4), dec("11.01"));
     EXPECT_DOUBLE_EQ(soma(rs, 0), 25.82);
     EXPECT_EQ(rs.value(0, campo::SOMA_BRU).toDecimal(4), dec("23.45"));
@@ -174,27 +174,27 @@ TEST(AlteraPreco, WholeDavTargetOnlyWhenSetAndNeverNegative) {
         db::RecordSet rs(camposLista());
         linha(rs, "1", "3", "3.33", "3.50", "D");
         linha(rs, "2", "1", "5.00", "5.50", "D");
-        const Repreco r = Altera_Preco(rs, 15.00);  // 9.99 + 5.00 = 14.99
+        const Repreco r = Altera_Preco(rs, dec("15.00"));  // 9.99 + 5.00 = 14.99
         EXPECT_TRUE(r.ajustado);
-        EXPECT_DOUBLE_EQ(r.total, 15.00);
+        EXPECT_DOUBLE_EQ(r.total.toDouble(), 15.00);
         EXPECT_DOUBLE_EQ(soma(rs, 0), 10.00);
         EXPECT_DOUBLE_EQ(rs.value(1, campo::Total).toDouble(), 15.00);
         EXPECT_EQ(rs.value(0, campo::QUANTIDADE).toDecimal(4), dec("3"));
         // Re-pricing again keeps the target.
-        EXPECT_DOUBLE_EQ(Altera_Preco(rs, 15.00).total, 15.00);
+        EXPECT_DOUBLE_EQ(Altera_Preco(rs, dec("15.00")).total.toDouble(), 15.00);
     }
     // Target 0 (none set), a target that would push the first line to zero or below, a line without adjustment.
     struct Caso {
-        double alvo;
+        const char* alvo;
         const char* ajusteSegunda;
-    } casos[] = {{0.0, "D"}, {4.00, "D"}, {5.00, "D"}, {20.00, ""}};
+    } casos[] = {{"0", "D"}, {"4.00", "D"}, {"5.00", "D"}, {"20.00", ""}};
     for (const auto& c : casos) {
         db::RecordSet rs(camposLista());
         linha(rs, "1", "1", "2.00", "2.00", "D");
         linha(rs, "2", "1", "5.00", "5.50", c.ajusteSegunda);
-        const Repreco r = Altera_Preco(rs, c.alvo);
+        const Repreco r = Altera_Preco(rs, dec(c.alvo));
         EXPECT_FALSE(r.ajustado) << c.alvo;
-        EXPECT_DOUBLE_EQ(r.total, 7.00);
+        EXPECT_DOUBLE_EQ(r.total.toDouble(), 7.00);
         EXPECT_GT(rs.value(0, campo::PRECO).toDouble(), 0.0);
     }
 }
@@ -205,7 +205,7 @@ TEST(AlteraPreco, KeepsTheUsersSortOrder) {
     linha(rs, "B", "1", "10.00", "10.00");
     linha(rs, "C", "1", "20.00", "20.00");
     ASSERT_TRUE(rs.setIndexFieldNames(QStringLiteral("Soma")));
-    Altera_Preco(rs, 0);  // rows move while their totals are written
+    Altera_Preco(rs, Decimal());  // rows move while their totals are written
     ASSERT_TRUE(rs.setIndexFieldNames(QStringLiteral("Soma")));
     EXPECT_EQ(rs.indexFieldNames(), QStringLiteral("Soma"));
     QStringList ordem;
@@ -225,5 +225,5 @@ TEST(AumentoManual, RaisesAboveTheBasePriceOnly) {
     EXPECT_DOUBLE_EQ(rs.value(0, campo::I_VAL_ACR_DESC).toDouble(), 2.30);
     EXPECT_EQ(rs.value(0, campo::I_TIPO_ACR_DESC).toString(), QStringLiteral("$"));
     EXPECT_EQ(rs.value(0, campo::I_ACR_DESC).toString(), QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(Altera_Preco(rs, 0).total, 24.60);
+    EXPECT_DOUBLE_EQ(Altera_Preco(rs, Decimal()).total.toDouble(), 24.60);
 }

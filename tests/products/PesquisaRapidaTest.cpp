@@ -601,3 +601,49 @@ TEST_F(CompraMatrizTest, UnreachableHeadOffice) {
 }
 
 }  // namespace
+
+// Any screen that takes picks the way the counter does receives them through the receiver, without the counter.
+class ReceptorGravado : public ReceptorBalcao {
+public:
+    counter::Tabela tabelaBalcao() const override { return counter::Tabela::C; }
+    void receberProduto(const QString& codBarras, const QString& quantidade, QChar tipoPreco, bool entrar) override {
+        recebidos << QStringLiteral("%1 %2 %3 %4").arg(codBarras, quantidade, tipoPreco).arg(entrar);
+    }
+    void receberAtacado(const QString& codBarras, const QString& quantidade, const Decimal& minimo) override {
+        recebidos << QStringLiteral("atacado %1 %2 %3").arg(codBarras, quantidade, minimo.trimmed().toString());
+    }
+    void receberKit(const QList<counter::ComponenteKit>& componentes, const Decimal& kits) override {
+        QStringList partes;
+        for (const auto& c : componentes) partes << c.codBarras + u'x' + c.quantidade.trimmed().toString();
+        recebidos << QStringLiteral("kit %1 x %2").arg(partes.join(u' '), kits.trimmed().toString());
+    }
+    QStringList recebidos;
+};
+
+TEST_F(TelaTest, PicksReachTheReceiverInPlaceOfTheCounter) {
+    ReceptorGravado receptor;
+    TForm_PRapida::definirBalcao(&receptor);
+    abrir();
+    EXPECT_EQ(tela->LbTabela()->text(), QStringLiteral("C"));
+    digitar(tela->campo(Chave::Codigo), kPastilha);
+    msgs.inputs.push_back(QStringLiteral("2.5"));
+    duploClique(tela->DBGrid1());
+    abrir();
+    digitar(tela->campo(Chave::Codigo), kFluido);
+    msgs.inputs.push_back(QStringLiteral("4"));
+    duploClique(tela->DBGrid2());
+    abrir();
+    digitar(tela->campo(Chave::Codigo), kFluido);
+    msgs.inputs.push_back(QStringLiteral("12"));
+    QTest::mouseDClick(tela->DBE_PRECO_ATACADO(), Qt::LeftButton);
+    abrir();
+    digitar(tela->campo(Chave::Codigo), kKitFreio);
+    msgs.inputs.push_back(QStringLiteral("2"));
+    duploClique(tela->DBGrid1());
+    TForm_PRapida::definirBalcao(nullptr);
+    EXPECT_EQ(receptor.recebidos,
+              (QStringList{kPastilha + QStringLiteral(" 2,5 0 1"), kFluido + QStringLiteral(" 4 1 0"),
+                           QStringLiteral("atacado ") + kFluido + QStringLiteral(" 12 12"),
+                           QStringLiteral("kit ") + kPastilha + QStringLiteral("x1 ") + kFluido +
+                               QStringLiteral("x3 x 2")}));
+}
