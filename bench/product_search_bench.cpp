@@ -18,6 +18,8 @@
 #include "BareFirebird.h"
 #include "RatioReporter.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +83,86 @@ END)")
         .arg(n);
 }
 
+// A register of a million products takes long to build, so each is built once and kept: the base at a fixed schema
+// step (generator and early steps), and beside it a copy brought up to the program's latest steps, rebuilt from the
+// base only when a later step's text changes. The folder is ORVIA_BENCH_REGISTERS, or "bench-registers" in the
+// working folder; delete it to start over.
+const int kPassoBase = 15;
+const char* const kVersaoGerador = "g1";
+
+QString pastaCadastros() {
+    QString d = qEnvironmentVariable("ORVIA_BENCH_REGISTERS");
+    if (d.isEmpty()) d = QDir::current().filePath(QStringLiteral("bench-registers"));
+    QDir().mkpath(d);
+    return d;
+}
+
+void aplicarBase(Connection& c) {
+    c.executeRaw(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL PRIMARY KEY, "
+                                "SCRIPT VARCHAR(100), APLICADO_EM TIMESTAMP DEFAULT CURRENT_TIMESTAMP)"));
+    for (const orvia::db::schema::Script& s : orvia::db::schema::scripts(QStringLiteral("schema"))) {
+        if (s.number > kPassoBase) break;
+        orvia::db::schema::runScript(c, s);
+        c.execute(QStringLiteral("insert into VERSAO_ESQUEMA (VERSAO, SCRIPT) values (:V, :S)"),
+                  {{QStringLiteral("V"), s.number}, {QStringLiteral("S"), s.name}});
+    }
+}
+
+// The text of the steps after the base: a kept upgraded copy is valid while it is unchanged.
+QString marcaDosPassos() {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const orvia::db::schema::Script& s : orvia::db::schema::scripts(QStringLiteral("schema"))) {
+        if (s.number <= kPassoBase) continue;
+        QFile f(s.path);
+        if (!f.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("não abriu ") + s.path);
+        h.addData(s.name.toUtf8());
+        h.addData(f.readAll());
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+void copiar(const QString& de, const QString& para) {
+    QFile::remove(para);
+    if (!QFile::copy(de, para)) throw DbError(QStringLiteral("cópia de %1 falhou").arg(de));
+    QFile(para).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+void construirCadastro(const QString& path, int n);
+
 void buildDatabase(const QString& path, int n) {
+    const QDir pasta(pastaCadastros());
+    const QString base = pasta.filePath(QStringLiteral("produtos%1-%2.fdb").arg(n).arg(QLatin1String(kVersaoGerador)));
+    if (!QFileInfo::exists(base)) {
+        const QString parcial = base + QStringLiteral(".parcial");
+        QFile::remove(parcial);
+        construirCadastro(parcial, n);
+        if (!QFile::rename(parcial, base)) throw DbError(QStringLiteral("não gravou ") + base);
+    }
+    const QString atual = pasta.filePath(
+        QStringLiteral("produtos%1-%2-%3.fdb").arg(n).arg(QLatin1String(kVersaoGerador), marcaDosPassos()));
+    if (!QFileInfo::exists(atual)) {
+        QElapsedTimer t;
+        t.start();
+        const QString parcial = atual + QStringLiteral(".parcial");
+        copiar(base, parcial);
+        {
+            ConnectOptions o;
+            o.database = parcial;
+            Connection c(o);
+            orvia::db::schema::upgrade(c);
+            c.close();
+        }
+        for (const QFileInfo& velho : pasta.entryInfoList({QStringLiteral("produtos%1-%2-*.fdb")
+                                                               .arg(n)
+                                                               .arg(QLatin1String(kVersaoGerador))}))
+            QFile::remove(velho.filePath());
+        if (!QFile::rename(parcial, atual)) throw DbError(QStringLiteral("não gravou ") + atual);
+        std::printf("%d products brought to the latest step in %.1f s\n", n, t.elapsed() / 1000.0);
+    }
+    copiar(atual, path);
+}
+
+void construirCadastro(const QString& path, int n) {
     QElapsedTimer t;
     t.start();
     ConnectOptions o;
@@ -89,7 +170,7 @@ void buildDatabase(const QString& path, int n) {
     Connection::createDatabase(o);
     setForcedWrites(path, false);
     Connection c(o);
-    orvia::db::schema::upgrade(c);
+    aplicarBase(c);
     for (const char* ix : kIndices) c.executeRaw(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(ix)));
     c.executeRaw(geradorProdutos(n));  // the register's trigger writes the words of every description
     for (const char* ix : kIndices) c.executeRaw(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(ix)));
