@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -187,6 +189,9 @@ TForm_PRapida::TForm_PRapida(QWidget* parent)
         if (modelo_->rowCount() > 0) grade_->setCurrentIndex(modelo_->index(0, 0));
         atualizarAtual();
     });
+    // A reset gives the headers their default widths back.
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { dimensionarGrades(); });
+    connect(modelo2_, &QAbstractItemModel::modelReset, this, [this] { dimensionarGrades(); });
 
     // Composition panel.
     modeloKit_ = new db::RecordSetModel(&kit_, this);
@@ -342,7 +347,8 @@ TForm_PRapida::TForm_PRapida(QWidget* parent)
     centro->addLayout(rodape);
     raiz->addLayout(centro, 1);
     raiz->addWidget(painelLateral_);
-    resize(1000, 680);
+    dimensionarGrades();
+    resize(1010, 700);
 
     // The composition table is read once here; the record set fields come from it.
     ui::protegido(this, [this] { composicao_ = lerComposicao(pesquisa_->conexao()); });
@@ -417,11 +423,48 @@ void TForm_PRapida::aplicarTabela() {
     const QStringList colunas{QStringLiteral("PRECO"), QStringLiteral("PRECOB"), QStringLiteral("PRECOC")};
     const int ativa = static_cast<int>(t);
     for (int i = 0; i < colunas.size(); ++i) modelo_->setColumnHidden(colunas[i], i != ativa);
+    dimensionarGrades();
     static const QColor cores[] = {QColor(255, 255, 128), QColor(0, 210, 105), QColor(255, 70, 70)};
     marcador_->setText(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}.at(ativa));
     QPalette p = painelLateral_->palette();
     p.setColor(QPalette::Window, cores[ativa]);
     painelLateral_->setPalette(p);
+}
+
+// Column widths follow the columns shown: called again when the price table hides two of the three prices.
+void TForm_PRapida::dimensionarGrades() {
+    // Every column of the grids shows its widest value whole at 1024x768: the code and the reference by the width of
+    // their longest value, the description takes what is left (never less than its 50 characters).
+    const QFontMetrics fm = grade_->fontMetrics();
+    const int margem = 2 * grade_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade_) + 12;
+    const auto largura = [&](const QString& amostra) { return fm.horizontalAdvance(amostra) + margem; };
+    const auto dimensionar = [&](QTableView* g, db::RecordSetModel* m, const QList<std::pair<const char*, QString>>& cols,
+                                 const char* estica) {
+        for (int c = 0; c < m->columnCount(); ++c) g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
+        for (const auto& [campo, amostra] : cols) {
+            const int c = m->columnOfField(QString::fromLatin1(campo));
+            if (c >= 0) g->setColumnWidth(c, std::max(largura(amostra), g->horizontalHeader()->sectionSizeHint(c)));
+        }
+        const int c = m->columnOfField(QString::fromLatin1(estica));
+        if (c >= 0) g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    };
+    const QString digitos(13, u'8');
+    dimensionar(grade_, modelo_,
+                {{"CODBARRAS", digitos},
+                 {"COD_FABLICANTE", QStringLiteral("REF-1234567890AB")},
+                 {"PRECO", QStringLiteral("99.999,99")},
+                 {"PRECOB", QStringLiteral("99.999,99")},
+                 {"PRECOC", QStringLiteral("99.999,99")},
+                 {"ESTOQUE", QStringLiteral("99.999,9999")}},
+                "DESCRICAO");
+    dimensionar(grade2_, modelo2_,
+                {{"COD_FABLICANTE", QStringLiteral("REF-1234567890AB")},
+                 {"MARCA", QString(16, u'M')},
+                 {"UNIDADES", QStringLiteral("MMMM")},
+                 {"LOCALIZACAO", QString(12, u'M')},
+                 {"PRECO_ATACADO", QStringLiteral("99.999,99")},
+                 {"QUANT_ATACADO", QStringLiteral("9.999,9999")}},
+                "LOCALIZACAO2");
 }
 
 // ---- current product --------------------------------------------------------------------------

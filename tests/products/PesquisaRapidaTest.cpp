@@ -770,3 +770,37 @@ TEST_F(TelaTest, EscStaysInTheFieldsWhereUpCloses) {
     QTest::keyClick(tela->campo(Chave::Descricao), Qt::Key_Escape);
     EXPECT_FALSE(tela->isVisible());
 }
+
+// ---- layout -------------------------------------------------------------------------------------
+
+TEST_F(TelaTest, CodesAndDescriptionsShowWholeAt1024x768) {
+    con().execute(QStringLiteral("update PRODUTOS set DESCRICAO = 'AMORTECEDOR DIANTEIRO PRESSURIZADO LADO ESQUERDO X' "
+                                 "where CODBARRAS = :C"),
+                  {{QStringLiteral("C"), kPastilha}});
+    for (const counter::Tabela t : {counter::Tabela::A, counter::Tabela::C}) {
+        abrirBalcao();
+        balcao->estado().tabela = t;
+        abrir();
+        const QRect tela1024(0, 0, 1024, 768);
+        EXPECT_LE(tela->frameGeometry().width(), tela1024.width());
+        EXPECT_LE(tela->frameGeometry().height(), tela1024.height());
+        digitar(tela->campo(Chave::Referencia), QStringLiteral("-"));
+        ASSERT_GT(tela->pesquisa().linhas().recordCount(), 5);
+        QTableView* g = tela->DBGrid1();
+        const QFontMetrics fm = g->fontMetrics();
+        for (const char* campo : {"CODBARRAS", "COD_FABLICANTE", "DESCRICAO", "ESTOQUE"}) {
+            const int c = tela->modelo()->columnOfField(QString::fromLatin1(campo));
+            ASSERT_GE(c, 0) << campo;
+            for (int r = 0; r < g->model()->rowCount(); ++r) {
+                const QString texto = g->model()->index(r, c).data().toString();
+                EXPECT_GE(g->columnWidth(c), fm.horizontalAdvance(texto) + 6) << campo << " " << texto.toStdString();
+            }
+        }
+        // The grid ends inside the screen: nothing lies beyond its right edge.
+        int soma = 0;
+        for (int c = 0; c < g->model()->columnCount(); ++c) soma += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+        EXPECT_LE(soma, g->viewport()->width());
+        tela.reset();
+        balcao.reset();
+    }
+}
