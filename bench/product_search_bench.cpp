@@ -1,15 +1,18 @@
 // The quick product search on registers of 10,000 and 1,000,000 products: the first page (50 rows) of
-// PESQ_RAPIDA_ESTOQUE_P2 read through the layer, by internal code, barcode, manufacturer's reference prefix,
-// description prefix and a word from inside the description, against the same rows asked of PRODUTOS by a plain
+// PESQ_RAPIDA_ESTOQUE_P2 read through the layer exactly as the screen sends it, for each of the eleven keys (the code
+// key by internal number and by barcode), a word from inside the description (and a common word), and a click on the
+// "Preço " title of a word search with about 10,000 matches, each against the same rows asked by the best plain
 // query through the bare interface. The run ends with three tables: layer/bare per key on the large register
-// (target 1.5x), growth large/small per key (target 2x), and the word search against the description prefix on
+// (target 1.5x), growth large/small per key (target 2x), and the word searches against the description prefix on
 // the large register (target 10x). Reported, never checked. Through the local server when ORVIA_FB_PASSWORD is
 // set, embedded otherwise.
 //
-// The description prefixes and the words are drawn so that each search fills its first page on both registers:
-// a search that finds 1 row on the small register and 10 on the large one measures the rows, not the growth.
-// A common word (about 1,000 products on the large register, 10 on the small one) is reported apart, without a
-// target: its matches are sorted before the first page shows.
+// The registers are built once and kept (ORVIA_BENCH_REGISTERS, or "bench-registers" in the working folder); a
+// later schema step is applied to a copy of the kept base, itself kept until a step's text changes.
+//
+// The description prefixes and the words are drawn so that each search fills its first page on both registers where
+// the register allows it: a search that finds 1 row on the small register and 10 on the large one measures the rows,
+// not the growth.
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "products/PesquisaRapida.h"
