@@ -268,7 +268,8 @@ struct Cadastro {
     std::vector<Chave> chaves[kTipos];
 };
 
-const int kChaves = 40;
+// Sample searches of each kind (ORVIA_BENCH_CHAVES overrides, for a quick run on a loaded machine).
+const int kChaves = qEnvironmentVariableIsSet("ORVIA_BENCH_CHAVES") ? std::max(1, qEnvironmentVariableIntValue("ORVIA_BENCH_CHAVES")) : 40;
 
 int lerPura(Cadastro& c, Tipo t, const Chave& k) {
     BareStatement& s = *c.pura[t];
