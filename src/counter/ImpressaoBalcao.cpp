@@ -5,6 +5,7 @@
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "print/ImpressoraTexto.h"
+#include "ui/Guarda.h"
 #include "ui/Messages.h"
 
 #include <QThread>
@@ -20,6 +21,8 @@ std::function<DadosLoja()>& fonteLoja() {
 
 void definirDadosLoja(std::function<DadosLoja()> fonte) { fonteLoja() = std::move(fonte); }
 
+static void imprimirNoBalcaoSemGuarda(TFormBalcao_Orca* tela, const QString& numero, const QString& titulo);
+
 namespace {
 // The finished document through the preview, whose "Imprimir" sends it to the document's printer.
 void mostrarDocumento(print::DocumentoTexto& doc, const QString& titulo, QWidget* parent) {
@@ -31,6 +34,11 @@ void mostrarDocumento(print::DocumentoTexto& doc, const QString& titulo, QWidget
 }  // namespace
 
 void imprimirNoBalcao(TFormBalcao_Orca* tela, const QString& numero, const QString& titulo) {
+    // Reading the stored DAV reaches the database too: the print step fails on its own, with the server's message.
+    ui::protegido(tela, [&] { imprimirNoBalcaoSemGuarda(tela, numero, titulo); });
+}
+
+static void imprimirNoBalcaoSemGuarda(TFormBalcao_Orca* tela, const QString& numero, const QString& titulo) {
     const EstadoBalcao& e = tela->estado();
     db::Connection& c = db::TDM::instance().conexao();
     const QString impressora = e.IMP_PED_LX300 == QLatin1String("1") ? e.IMP_REDE_LX300 : QString();
@@ -45,16 +53,26 @@ void imprimirNoBalcao(TFormBalcao_Orca* tela, const QString& numero, const QStri
             imp.documento() = doc;
             imp.definirTitulo(numero);
             // An order the preview prints goes to the print station instead, when the workstation says so.
+            // Both hooks run from the preview's events and reach the database: each runs under the guard, so a
+            // server error is a message and the preview stays usable. A queue that failed prints nothing here.
             imp.aoAbrirPrevia = [&] {
-                if (!automatico || !vaiParaFila(c, numero)) return;
-                if (ui::messages().question(tela, QStringLiteral("Confirma para imprimir?")))
-                    enfileirar(c, numero, QStringLiteral("0"), destino);
+                ui::protegido(tela, [&] {
+                    if (!automatico || !vaiParaFila(c, numero)) return;
+                    if (ui::messages().question(tela, QStringLiteral("Confirma para imprimir?")))
+                        enfileirar(c, numero, QStringLiteral("0"), destino);
+                });
             };
             imp.antesDeImprimir = [&] {
-                if (laser || !vaiParaFila(c, numero)) return true;
-                enfileirar(c, numero, QStringLiteral("0"), destino);
-                QThread::msleep(100);
-                return false;
+                bool imprimeAqui = false;
+                ui::protegido(tela, [&] {
+                    if (laser || !vaiParaFila(c, numero)) {
+                        imprimeAqui = true;
+                        return;
+                    }
+                    enfileirar(c, numero, QStringLiteral("0"), destino);
+                    QThread::msleep(100);
+                });
+                return imprimeAqui;
             };
             imp.concluir(tela);
         },

@@ -861,8 +861,8 @@ void TFormBalcao_Orca::Altera_Preco() {
     estado_.A = Decimal(0, 4);
     estado_.B = Decimal(0, 3);
     estado_.Contador = lista_.recordCount();
-    estado_.Total = Decimal::fromDouble(r.total, 2);
-    estado_.soma = Decimal::fromDouble(r.somaUltimo, 2);
+    estado_.Total = r.total;
+    estado_.soma = r.somaUltimo;
     estado_.produtoControlado = r.controlado ? QStringLiteral("IBAMA") : QString();
     ultimoSemEstoque_ = r.semEstoque;
     edit6_->setText(dinheiro(estado_.Total));

@@ -149,7 +149,7 @@ void TForm_CalculoDesconto::abrir(TFormBalcao_Orca& tela, bool umItem) {
     ui::ScreenHost::instance().open(
         nomeTela(),
         [&]() -> QDialog* {
-            if (!umItem) return new TForm_CalculoDesconto(tela, CalculoDesconto::pedidoInteiro(e.Total.toDouble()), linha);
+            if (!umItem) return new TForm_CalculoDesconto(tela, CalculoDesconto::pedidoInteiro(e.Total), linha);
             if (linha < 0) return nullptr;
             const QString codigo = lista.value(linha, campo::CodBarras).toString().trimmed();
             const Decimal preco1 = lista.value(linha, campo::PRECO1).toDecimal(4);
@@ -264,7 +264,7 @@ void TForm_CalculoDesconto::confirmar() {
     aplicarEscritas(tela_.lista(), c.escritas);
     EstadoBalcao& e = tela_.estado();
     if (c.statusDesconto) e.Status_Desconto = *c.statusDesconto;
-    if (c.valAtual) e.VAL_ATUAL = Decimal::fromDouble(*c.valAtual, 2);
+    if (c.valAtual) e.VAL_ATUAL = ArredondaDecimal(*c.valAtual, 2);
     accept();
 }
 

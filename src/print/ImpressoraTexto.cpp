@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "print/PreviaTexto.h"
 #include "print/SaidaRaw.h"
+#include "ui/Guarda.h"
 #include "ui/Messages.h"
 
 #include <QBuffer>
@@ -263,7 +264,12 @@ void ImpressoraTexto::definirModo(Modo modo, const QString& arquivoPdf) {
 
 bool ImpressoraTexto::imprimir(QWidget* parent) {
     ultimoErro_.clear();
-    if (antesDeImprimir && !antesDeImprimir()) return true;
+    if (antesDeImprimir) {
+        // The event may reach the database (the print queue): a failure is shown and nothing is printed.
+        bool segue = false;
+        if (!ui::protegido(parent, [&] { segue = antesDeImprimir(); })) return false;
+        if (!segue) return true;
+    }
     if (enviarDocumento(documento_, impressora(), titulo_, &ultimoErro_)) return true;
     ui::messages().error(parent, ultimoErro_);
     return false;
@@ -283,14 +289,16 @@ bool ImpressoraTexto::concluir(QWidget* parent) {
     if (const SaidaTextoSink sink = sinkAtual()) {
         QString ignorado;
         sink(documento_, {Dispositivo::Previa, impressora(), titulo_, {}}, &ignorado);
-        if (aoAbrirPrevia) aoAbrirPrevia();
+        if (aoAbrirPrevia) ui::protegido(parent, aoAbrirPrevia);
         return true;
     }
     PreviaTexto previa(documento_, impressora(), titulo_, parent);
     // The preview prints as imprimir() would: the same before-print event, the printer chosen there.
     previa.antesDeImprimir = [this] { return !antesDeImprimir || antesDeImprimir(); };
-    QTimer::singleShot(0, &previa, [this] {
-        if (aoAbrirPrevia) aoAbrirPrevia();
+    // The open event runs from the event loop: a failure of its database work becomes a message over the preview,
+    // which stays open.
+    QTimer::singleShot(0, &previa, [this, &previa] {
+        if (aoAbrirPrevia) ui::protegido(&previa, aoAbrirPrevia);
     });
     previa.exec();
     return true;

@@ -2,6 +2,7 @@
 
 #include "print/ImpressoraTexto.h"
 #include "print/SaidaRaw.h"
+#include "ui/Guarda.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
@@ -192,7 +193,13 @@ void PreviaTexto::definirZoom(int percentual) {
 QString PreviaTexto::impressoraEscolhida() const { return impressora_->currentText().trimmed(); }
 
 bool PreviaTexto::imprimir() {
-    if (antesDeImprimir && !antesDeImprimir()) return true;
+    if (antesDeImprimir) {
+        // The event may reach the database (the print queue): a failure is shown, nothing is printed and the
+        // preview stays open for another try.
+        bool segue = false;
+        if (!ui::protegido(this, [&] { segue = antesDeImprimir(); })) return false;
+        if (!segue) return true;
+    }
     QString erro;
     if (enviarDocumento(documento_, impressoraEscolhida(), titulo_, &erro)) return true;
     ui::messages().error(this, erro);

@@ -87,54 +87,139 @@ ParametrosPesquisa parametros(Chave chave, const QString& texto, const QString& 
     return p;
 }
 
-ConsultaProdutos montarConsulta(const ParametrosPesquisa& p, int inicio, int quantidade) {
+std::optional<Ordem> ordemDaColuna(const QString& coluna) {
+    static const std::pair<const char*, Ordem> lista[] = {
+        {"CODBARRAS", Ordem::Codigo}, {"COD_FABLICANTE", Ordem::Referencia}, {"DESCRICAO", Ordem::Descricao},
+        {"PRECO", Ordem::Preco},      {"PRECOB", Ordem::PrecoB},            {"PRECOC", Ordem::PrecoC},
+        {"ESTOQUE", Ordem::Estoque}};
+    for (const auto& [nome, ordem] : lista)
+        if (coluna.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return ordem;
+    return std::nullopt;
+}
+
+bool temVarredura(const ParametrosPesquisa& p) {
+    if (p.param2 != QLatin1String("02") && p.param2 != QLatin1String("03") && p.param2 != QLatin1String("12"))
+        return false;
+    const QString& t = p.param;
+    return t.size() > 2 && t.startsWith(kPct) && t.endsWith(kPct) && t.indexOf(kPct, 1) == t.size() - 1 &&
+           !t.contains(u'_');
+}
+
+ConsultaProdutos montarConsulta(const ParametrosPesquisa& p, int inicio, int quantidade, Ordem ordem,
+                                const std::optional<QString>& varrerDesde) {
     // A selectable procedure produces its rows only as they are fetched, so FIRST stops it early.
     ConsultaProdutos c;
-    c.sql = QStringLiteral(
-        "Select FIRST :QUANTIDADE SKIP :INICIO * From PESQ_RAPIDA_ESTOQUE_P2(:STATUSE,:PARAM,:PARAM2,:PARAM3)");
+    if (varrerDesde) {
+        c.sql = QStringLiteral("Select FIRST :QUANTIDADE * From PESQ_RAPIDA_ESTOQUE_P2(:STATUSE,:PARAM,:PARAM2,:PARAM3,"
+                               ":ORDEM,'S',:DESDE,:LIMITE)");
+    } else {
+        c.sql = QStringLiteral(
+            "Select FIRST :QUANTIDADE SKIP :INICIO * From PESQ_RAPIDA_ESTOQUE_P2(:STATUSE,:PARAM,:PARAM2,:PARAM3,:ORDEM)");
+        c.params.add(QStringLiteral("INICIO"), inicio);
+    }
     c.params.add(QStringLiteral("QUANTIDADE"), quantidade);
-    c.params.add(QStringLiteral("INICIO"), inicio);
     c.params.add(QStringLiteral("STATUSE"), QStringLiteral("ATIVO"));
     c.params.add(QStringLiteral("PARAM"), p.param);
     c.params.add(QStringLiteral("PARAM2"), p.param2);
     c.params.add(QStringLiteral("PARAM3"), p.param3);
+    c.params.add(QStringLiteral("ORDEM"), static_cast<int>(ordem));
+    if (varrerDesde) c.params.add(QStringLiteral("DESDE"), *varrerDesde);
     return c;
 }
 
-PesquisaProdutos::PesquisaProdutos(db::Connection& conexao, int tamanhoPagina)
-    : conexao_(conexao), pagina_(tamanhoPagina > 0 ? tamanhoPagina : kPagina) {}
+PesquisaProdutos::PesquisaProdutos(db::Connection& conexao, int tamanhoPagina, int limiteVarredura)
+    : conexao_(conexao), pagina_(tamanhoPagina > 0 ? tamanhoPagina : kPagina),
+      limite_(limiteVarredura > 0 ? limiteVarredura : kLimiteVarredura) {}
 
 PesquisaProdutos::~PesquisaProdutos() = default;
 
-db::RecordSet PesquisaProdutos::pagina(int inicio) {
-    const ConsultaProdutos c = montarConsulta(atual_, inicio, pagina_);
-    if (!consulta_) consulta_ = std::make_unique<db::Statement>(conexao_, c.sql);
-    return consulta_->query(c.params);
+db::RecordSet PesquisaProdutos::ler(const ConsultaProdutos& c) {
+    std::unique_ptr<db::Statement>& s = c.params.find(QStringLiteral("DESDE")) != nullptr ? varredura_ : consulta_;
+    if (!s) s = std::make_unique<db::Statement>(conexao_, c.sql);
+    db::Params params = c.params;
+    if (&s == &varredura_) params.add(QStringLiteral("LIMITE"), limite_);
+    return s->query(params);
 }
 
-int PesquisaProdutos::pesquisar(const ParametrosPesquisa& p) {
+db::RecordSet PesquisaProdutos::pagina(int inicio) { return ler(montarConsulta(atual_, inicio, pagina_, ordem_)); }
+
+// One bounded stretch of the scan, appended to `destino`; the row that only says where the stretch stopped (no
+// description) moves the position on and is not shown. Returns the rows found.
+int PesquisaProdutos::varrer(db::RecordSet& destino) {
+    const db::RecordSet r = ler(montarConsulta(atual_, 0, pagina_, ordem_, varrendoDesde_.value_or(QString())));
+    const int desc = r.fieldIndex(QStringLiteral("DESCRICAO"));
+    const int cod = r.fieldIndex(QStringLiteral("CODBARRAS"));
+    if (destino.fieldCount() == 0) destino.setFields(r.fields());
+    int achados = 0;
+    bool parou = false;
+    for (int i = 0; i < r.recordCount(); ++i) {
+        varrendoDesde_ = r.value(i, cod).toString();
+        if (r.value(i, desc).isNull()) {
+            parou = true;
+            continue;
+        }
+        destino.appendRow(r.rowValues(i));
+        ++achados;
+    }
+    // The end of the register: a stretch that filled neither the page nor its bound.
+    temMais_ = parou || r.recordCount() == pagina_;
+    if (!temMais_) varrendoDesde_.reset();
+    return achados;
+}
+
+int PesquisaProdutos::pesquisar(const ParametrosPesquisa& p, Ordem ordem) {
     const ParametrosPesquisa anterior = atual_;
+    const Ordem ordemAnterior = ordem_;
     atual_ = p;
+    ordem_ = ordem;
     db::RecordSet primeira;
+    bool varrendo = false;
     try {
         primeira = pagina(0);
+        varrendoDesde_.reset();
+        if (primeira.recordCount() == 0 && temVarredura(p)) {
+            varrendoDesde_ = QString();
+            temMais_ = true;
+            while (temMais_ && primeira.recordCount() == 0) varrer(primeira);
+            varrendo = true;
+        }
     } catch (...) {
         atual_ = anterior;  // a failed search leaves the previous rows and their pages
+        ordem_ = ordemAnterior;
         throw;
     }
-    temMais_ = primeira.recordCount() == pagina_;
+    if (varrendo) {
+        linhasIndice_ = 0;
+    } else {
+        linhasIndice_ = primeira.recordCount();
+        temMais_ = primeira.recordCount() == pagina_ || temVarredura(p);
+    }
     linhas_ = std::move(primeira);
     return linhas_.recordCount();
 }
 
+int PesquisaProdutos::ordenar(Ordem ordem) { return pesquisar(atual_, ordem); }
+
 int PesquisaProdutos::buscarMais() {
     if (!temMais_) return 0;
     temMais_ = false;  // a page that fails ends the reading instead of failing at every scroll
-    const db::RecordSet mais = pagina(linhas_.recordCount());
-    const int n = mais.recordCount();
-    for (int i = 0; i < n; ++i) linhas_.appendRow(mais.rowValues(i));
-    temMais_ = n == pagina_;
-    return n;
+    if (!varrendoDesde_) {
+        const db::RecordSet mais = pagina(linhasIndice_);
+        const int n = mais.recordCount();
+        for (int i = 0; i < n; ++i) linhas_.appendRow(mais.rowValues(i));
+        linhasIndice_ += n;
+        if (n == pagina_) {
+            temMais_ = true;
+            return n;
+        }
+        if (!temVarredura(atual_)) return n;
+        varrendoDesde_ = QString();  // the index's rows are all here: the scan begins
+        if (n > 0) {
+            temMais_ = true;
+            return n;
+        }
+    }
+    return varrer(linhas_);
 }
 
 void PesquisaProdutos::buscarTudo() {

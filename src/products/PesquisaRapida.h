@@ -46,22 +46,44 @@ struct ParametrosPesquisa {
 };
 ParametrosPesquisa parametros(Chave chave, const QString& texto, const QString& texto2 = {}, bool mudarPesquisa = false);
 
-// One page of a search. The typed text only ever travels as a bound value.
+// The orders a click on a main grid's column title gives, the database's own numbers; 0 is the key's own order.
+enum class Ordem { DaChave = 0, Codigo, Referencia, Descricao, Preco, PrecoB, PrecoC, Estoque };
+// The order of a result column (CODBARRAS, COD_FABLICANTE, DESCRICAO, PRECO, PRECOB, PRECOC, ESTOQUE); nullopt for
+// any other name, which is never sent to the database.
+std::optional<Ordem> ordemDaColuna(const QString& coluna);
+
+// Whether a search has rows the index cannot give ("CHOQUE" inside "PARACHOQUE"): a "%TEXT%" on the description or
+// the reference, whose other matches are read after the index's rows, by the bounded scan.
+bool temVarredura(const ParametrosPesquisa& p);
+
+// One page of a search. The typed text only ever travels as a bound value. `varrerDesde` asks for the rows the
+// index cannot give, in code order after that code ("" from the start).
 struct ConsultaProdutos {
     QString sql;
     db::Params params;
 };
-ConsultaProdutos montarConsulta(const ParametrosPesquisa& p, int inicio, int quantidade);
+ConsultaProdutos montarConsulta(const ParametrosPesquisa& p, int inicio, int quantidade, Ordem ordem = Ordem::DaChave,
+                                const std::optional<QString>& varrerDesde = std::nullopt);
 
-// A search's rows read a page at a time: the first rows show at once, the others as the grid scrolls to them.
+// A search's rows read a page at a time: the first rows show at once, the others as the grid scrolls to them. The
+// rows the index gives come first, in the key's order (or the column chosen); the rows only a scan finds come after,
+// in code order, read a bounded stretch of the register at a time, and only as the grid scrolls past the others.
 class PesquisaProdutos {
 public:
     static constexpr int kPagina = 50;
-    explicit PesquisaProdutos(db::Connection& conexao, int tamanhoPagina = kPagina);
+    // Products the scan reads per request.
+    static constexpr int kLimiteVarredura = 20000;
+    explicit PesquisaProdutos(db::Connection& conexao, int tamanhoPagina = kPagina,
+                              int limiteVarredura = kLimiteVarredura);
     ~PesquisaProdutos();
 
     // Replaces the rows with the first page; a database error leaves the previous rows and reaches the caller.
-    int pesquisar(const ParametrosPesquisa& p);
+    // When the index finds nothing, the scan goes on until it finds a row or reaches the end of the register, so
+    // that "nothing found" is true.
+    int pesquisar(const ParametrosPesquisa& p, Ordem ordem = Ordem::DaChave);
+    // The same search again in another order, from its first page (one page read, not the whole result).
+    int ordenar(Ordem ordem);
+    Ordem ordem() const { return ordem_; }
     bool temMais() const { return temMais_; }
     int buscarMais();
     void buscarTudo();
@@ -70,14 +92,21 @@ public:
     db::Connection& conexao() { return conexao_; }
 
 private:
+    db::RecordSet ler(const ConsultaProdutos& c);
     db::RecordSet pagina(int inicio);
+    int varrer(db::RecordSet& destino);
 
     db::Connection& conexao_;
     std::unique_ptr<db::Statement> consulta_;  // prepared once: the search runs at every key typed
+    std::unique_ptr<db::Statement> varredura_;
     int pagina_;
+    int limite_;
     db::RecordSet linhas_;
     ParametrosPesquisa atual_;
+    Ordem ordem_ = Ordem::DaChave;
     bool temMais_ = false;
+    int linhasIndice_ = 0;                // rows the index gave so far
+    std::optional<QString> varrendoDesde_;  // set once the index's rows are all read and the scan goes on
 };
 
 // The composition table, read whole ("select * from COMPOSICAO_TOTAL").

@@ -8,12 +8,14 @@
 #include "db/DbError.h"
 #include "db/RecordSetModel.h"
 #include "ui/Fields.h"
+#include "ui/Guarda.h"
 #include "ui/Messages.h"
 #include "ui/ScreenHost.h"
 #include "ui/Session.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -91,11 +94,7 @@ public:
     }
     void fetchMore(const QModelIndex& parent) override {
         if (parent.isValid()) return;
-        try {
-            tela_->pesquisa().buscarMais();
-        } catch (const db::DbError& e) {
-            ui::messages().error(tela_, e.message());
-        }
+        ui::protegido(tela_, [this] { tela_->pesquisa().buscarMais(); });
     }
 
 private:
@@ -162,7 +161,7 @@ TForm_PRapida::TForm_PRapida(QWidget* parent)
     grade_->horizontalHeader()->setSectionsClickable(true);
     connect(grade_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TForm_PRapida::ordenarPorColuna);
     connect(grade_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.isValid()) escolher(true);
+        if (i.isValid()) ui::protegido(this, [this] { escolher(true); });
     });
 
     modelo2_ = new db::RecordSetModel(&pesquisa_->linhas(), this);
@@ -181,7 +180,7 @@ TForm_PRapida::TForm_PRapida(QWidget* parent)
     grade2_ = novaGrade(this, QStringLiteral("DBGrid2"), modelo2_);
     grade2_->installEventFilter(this);
     connect(grade2_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.isValid()) escolherSegundaGrade();
+        if (i.isValid()) ui::protegido(this, [this] { escolherSegundaGrade(); });
     });
     // Both grids walk the same rows: the current row is one.
     const auto seguir = [this](QTableView* de, QTableView* para) {
@@ -198,6 +197,9 @@ TForm_PRapida::TForm_PRapida(QWidget* parent)
         if (modelo_->rowCount() > 0) grade_->setCurrentIndex(modelo_->index(0, 0));
         atualizarAtual();
     });
+    // A reset gives the headers their default widths back.
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { dimensionarGrades(); });
+    connect(modelo2_, &QAbstractItemModel::modelReset, this, [this] { dimensionarGrades(); });
 
     // Composition panel.
     modeloKit_ = new db::RecordSetModel(&kit_, this);
@@ -217,7 +219,7 @@ TForm_PRapida::TForm_PRapida(QWidget* parent)
     gradeKit_ = novaGrade(painelKit_, QStringLiteral("DBGrid3"), modeloKit_);
     gradeKit_->installEventFilter(this);
     connect(gradeKit_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.isValid()) escolherComposicao();
+        if (i.isValid()) ui::protegido(this, [this] { escolherComposicao(); });
     });
     totalKit_ = new QLabel(QStringLiteral("0,00"), painelKit_);
     totalKit_->setObjectName(QStringLiteral("LbTotalKit"));
@@ -353,14 +355,11 @@ TForm_PRapida::TForm_PRapida(QWidget* parent)
     centro->addLayout(rodape);
     raiz->addLayout(centro, 1);
     raiz->addWidget(painelLateral_);
-    resize(1000, 680);
+    dimensionarGrades();
+    resize(1010, 700);
 
     // The composition table is read once here; the record set fields come from it.
-    try {
-        composicao_ = lerComposicao(pesquisa_->conexao());
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-    }
+    ui::protegido(this, [this] { composicao_ = lerComposicao(pesquisa_->conexao()); });
     kit_.setFields(composicao_.fields());
     painelKit_->hide();
 }
@@ -410,11 +409,7 @@ void TForm_PRapida::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     aplicarTabela();
     abas_->setCurrentIndex(0);
-    try {
-        fornecedores_ = lerFornecedores(pesquisa_->conexao());
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-    }
+    ui::protegido(this, [this] { fornecedores_ = lerFornecedores(pesquisa_->conexao()); });
     painelKit_->hide();
     campo(Chave::Descricao)->setFocus();
 }
@@ -436,11 +431,48 @@ void TForm_PRapida::aplicarTabela() {
     const QStringList colunas{QStringLiteral("PRECO"), QStringLiteral("PRECOB"), QStringLiteral("PRECOC")};
     const int ativa = static_cast<int>(t);
     for (int i = 0; i < colunas.size(); ++i) modelo_->setColumnHidden(colunas[i], i != ativa);
+    dimensionarGrades();
     static const QColor cores[] = {QColor(255, 255, 128), QColor(0, 210, 105), QColor(255, 70, 70)};
     marcador_->setText(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}.at(ativa));
     QPalette p = painelLateral_->palette();
     p.setColor(QPalette::Window, cores[ativa]);
     painelLateral_->setPalette(p);
+}
+
+// Column widths follow the columns shown: called again when the price table hides two of the three prices.
+void TForm_PRapida::dimensionarGrades() {
+    // Every column of the grids shows its widest value whole at 1024x768: the code and the reference by the width of
+    // their longest value, the description takes what is left (never less than its 50 characters).
+    const QFontMetrics fm = grade_->fontMetrics();
+    const int margem = 2 * grade_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade_) + 12;
+    const auto largura = [&](const QString& amostra) { return fm.horizontalAdvance(amostra) + margem; };
+    const auto dimensionar = [&](QTableView* g, db::RecordSetModel* m, const QList<std::pair<const char*, QString>>& cols,
+                                 const char* estica) {
+        for (int c = 0; c < m->columnCount(); ++c) g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
+        for (const auto& [campo, amostra] : cols) {
+            const int c = m->columnOfField(QString::fromLatin1(campo));
+            if (c >= 0) g->setColumnWidth(c, std::max(largura(amostra), g->horizontalHeader()->sectionSizeHint(c)));
+        }
+        const int c = m->columnOfField(QString::fromLatin1(estica));
+        if (c >= 0) g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    };
+    const QString digitos(13, u'8');
+    dimensionar(grade_, modelo_,
+                {{"CODBARRAS", digitos},
+                 {"COD_FABLICANTE", QStringLiteral("REF-1234567890AB")},
+                 {"PRECO", QStringLiteral("99.999,99")},
+                 {"PRECOB", QStringLiteral("99.999,99")},
+                 {"PRECOC", QStringLiteral("99.999,99")},
+                 {"ESTOQUE", QStringLiteral("99.999,9999")}},
+                "DESCRICAO");
+    dimensionar(grade2_, modelo2_,
+                {{"COD_FABLICANTE", QStringLiteral("REF-1234567890AB")},
+                 {"MARCA", QString(16, u'M')},
+                 {"UNIDADES", QStringLiteral("MMMM")},
+                 {"LOCALIZACAO", QString(12, u'M')},
+                 {"PRECO_ATACADO", QStringLiteral("99.999,99")},
+                 {"QUANT_ATACADO", QStringLiteral("9.999,9999")}},
+                "LOCALIZACAO2");
 }
 
 // ---- current product --------------------------------------------------------------------------
@@ -491,14 +523,18 @@ void TForm_PRapida::pesquisar(Chave chave) {
     }
     const ParametrosPesquisa p = parametros(chave, texto, segundo ? segundo->text() : QString(), mudar_->isChecked());
     // The procedure's order is the one wanted: by description, or by the column searched for brand and location.
-    pesquisa_->pesquisar(p);
+    // A server error leaves the previous rows and the focus in the field typed in.
+    if (!ui::protegido(this, [&] { pesquisa_->pesquisar(p); })) {
+        digitado->setFocus();
+        return;
+    }
     const bool vazio = pesquisa_->linhas().isEmpty();
     if (vazio && avisaSemResultado(chave)) {
         ui::messages().info(this, mensagemNenhumRegistro(digitado->text()));
         digitado->setFocus();
         return;
     }
-    lerListas(releComposicao(chave));
+    ui::protegido(this, [&] { lerListas(releComposicao(chave)); });
     atualizarAtual();
     if (chave == Chave::Descricao)
         e->setFocus();
@@ -513,7 +549,11 @@ void TForm_PRapida::procurarFornecedorPorNome() {
         e->setFocus();
         return;
     }
-    const FornecedorAchado f = procurarFornecedor(pesquisa_->conexao(), e->text());
+    FornecedorAchado f;
+    if (!ui::protegido(this, [&] { f = procurarFornecedor(pesquisa_->conexao(), e->text()); })) {
+        e->setFocus();
+        return;
+    }
     fornecedor_->setText(f.nome);
     campo(Chave::CodigoFornecedor)->setText(f.codigoEstoque);
     fornecedorDescricao_->setFocus();
@@ -521,14 +561,11 @@ void TForm_PRapida::procurarFornecedorPorNome() {
 
 void TForm_PRapida::ordenarPorColuna(int coluna) {
     const int campoIdx = modelo_->fieldOfColumn(coluna);
-    if (campoIdx < 0) return;
-    try {
-        pesquisa_->buscarTudo();  // the whole result, not only the pages read so far
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-        return;
-    }
-    pesquisa_->linhas().sortBy(campoIdx, Qt::AscendingOrder);
+    if (campoIdx < 0 || pesquisa_->linhas().fieldCount() == 0) return;
+    // The column comes from the grid's own fixed list, never from text; the database sorts and sends one page.
+    const std::optional<Ordem> ordem = ordemDaColuna(pesquisa_->linhas().fields().at(campoIdx).name);
+    if (!ordem) return;
+    ui::protegido(this, [&] { pesquisa_->ordenar(*ordem); });
 }
 
 // ---- keys ---------------------------------------------------------------------------------------
@@ -541,7 +578,7 @@ bool TForm_PRapida::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == atacado_) {
-        escolherAtacado();
+        ui::protegido(this, [this] { escolherAtacado(); });
         return true;
     }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
@@ -584,10 +621,11 @@ bool TForm_PRapida::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == gradeKit_ || !ehTeclaDeEscolha(k)) return false;
+        // A pick hands the product to a screen that reads the database (the counter enters the item).
         if (watched == grade_)
-            escolher(false, tecla);
+            ui::protegido(this, [&] { escolher(false, tecla); });
         else
-            escolherSegundaGrade();
+            ui::protegido(this, [this] { escolherSegundaGrade(); });
         return true;
     }
     if (auto* e = qobject_cast<QLineEdit*>(watched)) return teclaCampo(e, tecla);
@@ -626,6 +664,8 @@ bool TForm_PRapida::teclaCampo(QLineEdit* e, int tecla) {
             campo(Chave::DescricaoAplicacao)->selectAll();
             return true;
         case Qt::Key_Down: grade_->setFocus(); return true;
+        // Esc stays in these fields: the dialog would otherwise take it as closing (Up closes here).
+        case Qt::Key_Escape: return true;
         default: return false;
         }
     }
@@ -798,7 +838,7 @@ void TForm_PRapida::escolherAtacado() {
 void TForm_PRapida::situacaoCompra() {
     const QString codigo = texto(QStringLiteral("CODBARRAS")).trimmed();
     const bool matriz = ui::Session::atual().loja.trimmed() == QLatin1String("001");
-    try {
+    ui::protegido(this, [&] {
         if (matriz) {
             ui::messages().info(this, products::situacaoCompra(pesquisa_->conexao(), codigo, true));
             return;
@@ -820,15 +860,13 @@ void TForm_PRapida::situacaoCompra() {
             }
         }
         ui::messages().info(this, products::situacaoCompra(cot.conexao(), codigo, false));
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-    }
+    });
 }
 
 void TForm_PRapida::Compras() {
     const QString codigo = texto(QStringLiteral("CODBARRAS"));
     db::Connection& c = pesquisa_->conexao();
-    try {
+    ui::protegido(this, [&] {
         const auto atual = quantidadeNoCompras(c, codigo);
         ui::messages().info(this, atual ? textoNumero(*atual) + QStringLiteral(" :Itens ja existe no Compras!")
                                         : QStringLiteral("Não consta este item no Compras!"));
@@ -845,15 +883,13 @@ void TForm_PRapida::Compras() {
                                                      QStringLiteral(" :Itens ja existe no Compras! Deseja acrescentar?"))) {
             acrescentaPedido(c, codigo, q);
         }
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-    }
+    });
 }
 
 void TForm_PRapida::Encomenda() {
     const QString codigo = texto(QStringLiteral("CODBARRAS"));
     db::Connection& c = pesquisa_->conexao();
-    try {
+    ui::protegido(this, [&] {
         const auto atual = quantidadeNoCompras(c, codigo);
         ui::messages().info(this, atual ? textoNumero(*atual) + QStringLiteral(" :Itens ja existe no Compras!")
                                         : QStringLiteral("Não consta este item no Compras ou Encomenda!"));
@@ -866,18 +902,14 @@ void TForm_PRapida::Encomenda() {
         insereEncomenda(c, dadosLojaAtual(c),
                         {codigo, texto(QStringLiteral("COD_FABLICANTE")), texto(QStringLiteral("DESCRICAO"))},
                         lerNumero(*r).value_or(0), obs.value_or(QString()));
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-    }
+    });
 }
 
 void TForm_PRapida::Ncm() {
-    try {
+    ui::protegido(this, [&] {
         const QString m = mensagemNcm(pesquisa_->conexao(), texto(QStringLiteral("CODBARRAS")));
         if (!m.isEmpty()) ui::messages().info(this, m);
-    } catch (const db::DbError& e) {
-        ui::messages().error(this, e.message());
-    }
+    });
 }
 
 // ---- opening ------------------------------------------------------------------------------------

@@ -145,6 +145,7 @@ private:
     QString texto(const QString& coluna) const;
     bool teclaCampo(QLineEdit* campo, int tecla);
     void aplicarTabela();
+    void dimensionarGrades();
     void lerListas(bool composicao);
     void entregarKit(bool arredondar, bool duploClique);
     QString perguntarQuantidade();

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QFormLayout>
+#include <QPalette>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -92,6 +93,16 @@ TForm_Usuariopdv2::TForm_Usuariopdv2(const PedidoLiberacao& pedido, QWidget* par
     } else {
         motivo_->setText(pedido.motivo);
         motivo_->setReadOnly(true);
+        motivo_->setCursorPosition(0);
+        // The reason is the whole point of the prompt: the field is as wide as its text (up to what a 1024x768
+        // screen holds beside the key picture), and read-only looks read-only.
+        const QMargins m = motivo_->textMargins();
+        const int largura = motivo_->fontMetrics().horizontalAdvance(pedido.motivo) + m.left() + m.right() + 16;
+        motivo_->setMinimumWidth(std::min(std::max(largura, 200), 760));
+        motivo_->setToolTip(pedido.motivo);
+        QPalette p = motivo_->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Window));
+        motivo_->setPalette(p);
     }
 
     sair_ = new QPushButton(QStringLiteral("Sair F1"), this);

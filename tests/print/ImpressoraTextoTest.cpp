@@ -2,6 +2,8 @@
 #include "print/ImpressoraTexto.h"
 #include "print/PreviaTexto.h"
 #include "print/SaidaRaw.h"
+#include "db/Connection.h"
+#include "support/DbFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -348,4 +350,48 @@ TEST(ImpressoraTexto, ImpressoraDesconhecidaMostraOErroDoSpooler) {
     imp.texto(1, 1, QStringLiteral("x"));
     EXPECT_FALSE(imp.concluir());
     EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Impressora não encontrada: ") + kFilaInexistente});
+}
+
+// The open and before-print events of an order reach the database (the print queue). A server error there is a
+// message over the preview, nothing goes to the printer, and the preview goes on working.
+TEST(ImpressoraTexto, EventosQueFalhamNoBancoViramMensagem) {
+    test::ScriptedMessages msgs;
+    SinkGravador sink;
+    test::TempStore loja(false);
+    db::Connection c(loja.embeddedOptions());
+    c.open();
+    c.executeRaw(QStringLiteral("CREATE EXCEPTION E_TESTE_FILA 'fila de impressao recusada'"));
+    c.executeRaw(QStringLiteral("CREATE PROCEDURE TESTE_FILA AS BEGIN EXCEPTION E_TESTE_FILA; END"));
+    bool falhar = true;
+    const auto fila = [&] {
+        if (falhar) c.execute(QStringLiteral("EXECUTE PROCEDURE TESTE_FILA"));
+        return false;  // queued: nothing for the local printer
+    };
+
+    ImpressoraTexto imp(documentoCurto().config());
+    imp.definirImpressora(QStringLiteral("FILA_BALCAO"));
+    imp.aoAbrirPrevia = [&] { fila(); };
+    imp.antesDeImprimir = fila;
+    imp.abrir();
+    imp.texto(1, 1, QStringLiteral("pedido"));
+    EXPECT_TRUE(imp.concluir());
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(msgs.last().contains(QStringLiteral("fila de impressao recusada")));
+    EXPECT_FALSE(imp.imprimir());
+    EXPECT_TRUE(msgs.last().contains(QStringLiteral("fila de impressao recusada")));
+    EXPECT_EQ(sink.chamadas.size(), 1);  // the preview only
+
+    // The same from the preview's own "Imprimir": the message, no print, and the preview still prints after.
+    print::PreviaTexto previa(documentoCurto(), QStringLiteral("FILA_BALCAO"), QStringLiteral("DAV P1"));
+    previa.antesDeImprimir = [&] { return fila() || !falhar; };
+    previa.show();
+    msgs.shown.clear();
+    previa.findChild<QPushButton*>(QStringLiteral("SpImprimir"))->click();
+    EXPECT_TRUE(msgs.last().contains(QStringLiteral("fila de impressao recusada")));
+    EXPECT_TRUE(previa.isVisible());
+    EXPECT_EQ(sink.chamadas.size(), 1);
+    falhar = false;
+    previa.findChild<QPushButton*>(QStringLiteral("SpImprimir"))->click();
+    EXPECT_EQ(sink.chamadas.size(), 2);
+    c.close();
 }

@@ -646,4 +646,205 @@ TEST_F(TelaTest, PicksReachTheReceiverInPlaceOfTheCounter) {
                            QStringLiteral("atacado ") + kFluido + QStringLiteral(" 12 12"),
                            QStringLiteral("kit ") + kPastilha + QStringLiteral("x1 ") + kFluido +
                                QStringLiteral("x3 x 2")}));
+// ---- text inside words, the rarest word, the order of a column ----------------------------------
+
+namespace {
+void inserir(db::Connection& c, const QString& codigo, const QString& descricao, const QString& referencia = {},
+             double preco = 10) {
+    c.execute(QStringLiteral("insert into PRODUTOS (CODBARRAS, DESCRICAO, COD_FABLICANTE, UNIDADES, PRECO) "
+                             "values (:C, :D, :R, 'PC', :P)"),
+              {{QStringLiteral("C"), codigo},
+               {QStringLiteral("D"), descricao},
+               {QStringLiteral("R"), referencia.isEmpty() ? db::Value() : db::Value(referencia)},
+               {QStringLiteral("P"), preco}});
+}
+}  // namespace
+
+TEST_F(PesquisaSql, RowsTheIndexCannotGiveComeAfterItsOwn) {
+    inserir(con(), QStringLiteral("2000000000011"), QStringLiteral("PARAXCHOQ DIANTEIRO"), QStringLiteral("ZK-77120"));
+    inserir(con(), QStringLiteral("2000000000028"), QStringLiteral("XCHOQ TRASEIRO"), QStringLiteral("ZK-120"));
+    inserir(con(), QStringLiteral("2000000000035"), QStringLiteral("SUPORTE XCHOQUEIRA"));
+    // Pages of one row and a scan of twenty products per request: the stretches, their stops and the page
+    // boundaries all show.
+    const auto todos = [this](Chave chave, const QString& texto, bool mudar, int* primeiraPagina = nullptr) {
+        PesquisaProdutos p(con(), 1, 20);
+        const int n = p.pesquisar(parametros(chave, texto, {}, mudar));
+        if (primeiraPagina) *primeiraPagina = n;
+        p.buscarTudo();
+        return coluna(p.linhas(), QStringLiteral("CODBARRAS"));
+    };
+    int primeira = 0;
+    // The index's rows in description order, then the scan's in code order, each once.
+    EXPECT_EQ(todos(Chave::Descricao, QStringLiteral("XCHOQ"), true, &primeira),
+              (QStringList{"2000000000035", "2000000000028", "2000000000011"}));
+    EXPECT_EQ(primeira, 1);
+    // Only inside a word: the first search goes on scanning until it finds a row.
+    EXPECT_EQ(todos(Chave::Descricao, QStringLiteral("ARAXCHO"), true, &primeira), QStringList{"2000000000011"});
+    EXPECT_EQ(primeira, 1);
+    EXPECT_TRUE(todos(Chave::Descricao, QStringLiteral("QQZZXX"), true).isEmpty());
+    // The reference the same way: a word of it through the index, a text inside a word by the scan.
+    EXPECT_EQ(todos(Chave::Referencia, QStringLiteral("ZK-120"), false), QStringList{"2000000000028"});
+    EXPECT_EQ(todos(Chave::Referencia, QStringLiteral("7120"), false), QStringList{"2000000000011"});
+    const QStringList ambos = todos(Chave::Referencia, QStringLiteral("120"), false);
+    EXPECT_LT(ambos.indexOf(QStringLiteral("2000000000028")), ambos.indexOf(QStringLiteral("2000000000011")));
+    EXPECT_GE(ambos.indexOf(QStringLiteral("2000000000028")), 0);
+    EXPECT_EQ(QSet<QString>(ambos.begin(), ambos.end()).size(), ambos.size());
+    // The reference words follow the register.
+    con().execute(QStringLiteral("update PRODUTOS set COD_FABLICANTE = 'QW-5501' where CODBARRAS = '2000000000028'"));
+    EXPECT_EQ(todos(Chave::Referencia, QStringLiteral("QW-55"), false), QStringList{"2000000000028"});
+    EXPECT_TRUE(todos(Chave::Referencia, QStringLiteral("ZK-120"), false).isEmpty());
+
+    // A text of several words goes through its rarest one, whatever the order typed.
+    for (int i = 0; i < 4; ++i)
+        inserir(con(), QStringLiteral("200000000010%1").arg(i), QStringLiteral("JOGO DE JUNTAS %1").arg(i));
+    const auto rara = [this](const char* texto) {
+        return con()
+            .queryRow(QStringLiteral("select PALAVRA from PALAVRA_MAIS_RARA(:T, 'D')"),
+                      {{QStringLiteral("T"), QString::fromLatin1(texto)}})
+            .value(QStringLiteral("PALAVRA"))
+            .toString();
+    };
+    EXPECT_EQ(rara("DE XCHOQ"), QStringLiteral("XCHOQ"));
+    EXPECT_EQ(rara("XCHOQ DE"), QStringLiteral("XCHOQ"));
+    EXPECT_EQ(rara("CHOQ XCHOQ"), QStringLiteral("XCHOQ"));  // a word no index entry begins with is passed over
+    EXPECT_EQ(todos(Chave::Descricao, QStringLiteral("DE JUNTAS 2"), true), QStringList{"2000000000102"});
+}
+
+TEST_F(PesquisaSql, AColumnsOrderIsTheOrderOfThePagedQuery) {
+    for (int i = 0; i < 9; ++i)
+        inserir(con(), QStringLiteral("29000000000%1").arg(i), QStringLiteral("ANEL ORDXPTO %1").arg(8 - i), {},
+                10 + (i * 7) % 9);
+    const auto esperado = [this](const char* ordem) {
+        QStringList r;
+        const db::RecordSet rs = con().query(QStringLiteral("select CODBARRAS from PRODUTOS where DESCRICAO starting "
+                                                            "with 'ANEL ORDXPTO' order by ") +
+                                             QLatin1String(ordem) + QStringLiteral(", CODBARRAS"));
+        for (int i = 0; i < rs.recordCount(); ++i) r << rs.value(i, 0).toString().trimmed();
+        return r;
+    };
+    struct Caso {
+        Chave chave;
+        const char* texto;
+        bool mudar;
+    };
+    for (const Caso& k : {Caso{Chave::Descricao, "ANEL ORDXPTO", false}, Caso{Chave::Descricao, "ORDXPTO", true}})
+        for (const auto& [ordem, sql] : {std::pair{Ordem::Preco, "PRECO"}, std::pair{Ordem::Codigo, "CODBARRAS"},
+                                         std::pair{Ordem::Descricao, "DESCRICAO"}}) {
+            PesquisaProdutos p(con(), 4);
+            p.pesquisar(parametros(k.chave, QString::fromLatin1(k.texto), {}, k.mudar));
+            // One page read in the new order, the rest as the grid scrolls: together, the whole result sorted.
+            EXPECT_EQ(p.ordenar(ordem), 4) << k.texto << " " << sql;
+            EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql).mid(0, 4)) << k.texto << " " << sql;
+            p.buscarTudo();
+            EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql)) << k.texto << " " << sql;
+        }
+    // Only the grid's own columns are orders; nothing else reaches the database.
+    EXPECT_EQ(ordemDaColuna(QStringLiteral("PRECOB")), Ordem::PrecoB);
+    EXPECT_FALSE(ordemDaColuna(QStringLiteral("PRECO; DROP TABLE PRODUTOS")).has_value());
+    EXPECT_FALSE(ordemDaColuna(QStringLiteral("CUSTO")).has_value());
+}
+
+// ---- the server failing under the screen's handlers ---------------------------------------------
+
+TEST_F(TelaTest, ServerErrorsBecomeMessagesAndTheScreenGoesOn) {
+    abrir();
+    QTest::keyClick(tela->campo(Chave::Descricao), Qt::Key_F1);
+    digitar(tela->campo(Chave::Referencia), QStringLiteral("PF-11"));
+    const int antes = tela->pesquisa().linhas().recordCount();
+    ASSERT_GT(antes, 0);
+    // Then the word look-up and the replenishment list fail, as a server that refuses them would.
+    con().executeRaw(QStringLiteral("CREATE EXCEPTION E_TESTE_PESQUISA 'servidor recusou a pesquisa'"));
+    con().executeRaw(QStringLiteral("ALTER PROCEDURE PALAVRA_MAIS_RARA (TEXTO VARCHAR(1000), TABELA CHAR(1)) "
+                                    "RETURNS (PALAVRA VARCHAR(50)) AS BEGIN EXCEPTION E_TESTE_PESQUISA; SUSPEND; END"));
+    con().executeRaw(QStringLiteral(
+        "ALTER PROCEDURE FILTRO_PED_ESTOQUE (PARAM VARCHAR(128)) RETURNS (CODIGO_PE INTEGER, CODIGO_BARRAS "
+        "VARCHAR(128), DESCRICAO VARCHAR(100), QUANT_PEDIDO NUMERIC(18,4), STATUS CHAR(1), DATA DATE) "
+        "AS BEGIN EXCEPTION E_TESTE_PESQUISA; SUSPEND; END"));
+    const auto falhou = [this] { return msgs.last().contains(QStringLiteral("servidor recusou a pesquisa")); };
+
+    // A column title clicked: the search again in that order, which fails; the rows stay.
+    ASSERT_NO_THROW(emit tela->DBGrid1()->horizontalHeader()->sectionClicked(3));
+    EXPECT_TRUE(falhou());
+    EXPECT_EQ(tela->pesquisa().linhas().recordCount(), antes);
+    // Enter in F1: the server's message, the rows as they were, the focus back in the field.
+    msgs.shown.clear();
+    QTest::keyClick(tela->DBGrid1(), Qt::Key_F1);
+    digitar(tela->campo(Chave::Referencia), QStringLiteral("VI-6"));
+    EXPECT_TRUE(falhou());
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(tela->pesquisa().linhas().recordCount(), antes);
+    EXPECT_TRUE(tela->campo(Chave::Referencia)->hasFocus());
+    // F2 with "Mudar Pesquisa" the same way.
+    tela->MudarPesquisa()->setChecked(true);
+    msgs.shown.clear();
+    digitar(tela->campo(Chave::Descricao), QStringLiteral("FREIO"));
+    EXPECT_TRUE(falhou());
+    tela->MudarPesquisa()->setChecked(false);
+    // A side button that reads the replenishment list.
+    digitar(tela->campo(Chave::Codigo), kPastilha);
+    msgs.shown.clear();
+    ASSERT_NO_THROW(tela->Compras());
+    EXPECT_TRUE(falhou());
+
+    // The screen still searches and sorts.
+    digitar(tela->campo(Chave::Descricao), QStringLiteral("PASTILHA FREIO D"));
+    EXPECT_EQ(tela->pesquisa().linhas().value(0, QStringLiteral("CODBARRAS")).toString(), kPastilha);
+    emit tela->DBGrid1()->horizontalHeader()->sectionClicked(3);  // "Preço ", sorted by the database
+    EXPECT_GT(tela->pesquisa().linhas().recordCount(), 0);
+    EXPECT_EQ(tela->pesquisa().ordem(), Ordem::Preco);
+    EXPECT_TRUE(tela->isVisible());
+}
+
+TEST_F(TelaTest, EscStaysInTheFieldsWhereUpCloses) {
+    abrir();
+    QTest::keyClick(tela->campo(Chave::Descricao), Qt::Key_F8);
+    QTest::keyClick(tela->segundoCampo(Chave::DescricaoAplicacao), Qt::Key_Escape);
+    EXPECT_TRUE(tela->isVisible());
+    QTest::keyClick(tela->segundoCampo(Chave::DescricaoAplicacao), Qt::Key_F9);
+    QTest::keyClick(tela->campo(Chave::FornecedorDescricao), Qt::Key_Escape);
+    EXPECT_TRUE(tela->isVisible());
+    QTest::keyClick(tela->campo(Chave::FornecedorDescricao), Qt::Key_F10);
+    QTest::keyClick(tela->segundoCampo(Chave::FornecedorDescricao), Qt::Key_Escape);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->segundoCampo(Chave::FornecedorDescricao)->hasFocus());
+    // Up closes there; Esc closes from the other fields.
+    QTest::keyClick(tela->segundoCampo(Chave::FornecedorDescricao), Qt::Key_Up);
+    EXPECT_FALSE(tela->isVisible());
+    abrir();
+    QTest::keyClick(tela->campo(Chave::Descricao), Qt::Key_Escape);
+    EXPECT_FALSE(tela->isVisible());
+}
+
+// ---- layout -------------------------------------------------------------------------------------
+
+TEST_F(TelaTest, CodesAndDescriptionsShowWholeAt1024x768) {
+    con().execute(QStringLiteral("update PRODUTOS set DESCRICAO = 'AMORTECEDOR DIANTEIRO PRESSURIZADO LADO ESQUERDO X' "
+                                 "where CODBARRAS = :C"),
+                  {{QStringLiteral("C"), kPastilha}});
+    for (const counter::Tabela t : {counter::Tabela::A, counter::Tabela::C}) {
+        abrirBalcao();
+        balcao->estado().tabela = t;
+        abrir();
+        const QRect tela1024(0, 0, 1024, 768);
+        EXPECT_LE(tela->frameGeometry().width(), tela1024.width());
+        EXPECT_LE(tela->frameGeometry().height(), tela1024.height());
+        digitar(tela->campo(Chave::Referencia), QStringLiteral("-"));
+        ASSERT_GT(tela->pesquisa().linhas().recordCount(), 5);
+        QTableView* g = tela->DBGrid1();
+        const QFontMetrics fm = g->fontMetrics();
+        for (const char* campo : {"CODBARRAS", "COD_FABLICANTE", "DESCRICAO", "ESTOQUE"}) {
+            const int c = tela->modelo()->columnOfField(QString::fromLatin1(campo));
+            ASSERT_GE(c, 0) << campo;
+            for (int r = 0; r < g->model()->rowCount(); ++r) {
+                const QString texto = g->model()->index(r, c).data().toString();
+                EXPECT_GE(g->columnWidth(c), fm.horizontalAdvance(texto) + 6) << campo << " " << texto.toStdString();
+            }
+        }
+        // The grid ends inside the screen: nothing lies beyond its right edge.
+        int soma = 0;
+        for (int c = 0; c < g->model()->columnCount(); ++c) soma += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+        EXPECT_LE(soma, g->viewport()->width());
+        tela.reset();
+        balcao.reset();
+    }
 }

@@ -312,3 +312,21 @@ TEST_F(CrachaTest, CopyAndPasteLeaveOnlyABackslash) {
 }
 
 }  // namespace
+
+TEST_F(LiberacaoTest, ReasonShowsWholeAt1024x768) {
+    for (const QString& motivo : {QStringLiteral("Crédito Menor que o valor da compra"),
+                                  QStringLiteral("Cliente com duplicata vencida há mais de 30 dias e limite de "
+                                                 "crédito excedido na forma de pagamento escolhida")}) {
+        PedidoLiberacao p = pedidoBalcao();
+        p.motivo = motivo;
+        abrir(p);
+        QLineEdit* e = campo("E_Motivo");
+        EXPECT_TRUE(e->isReadOnly());
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(motivo) + 8) << motivo.toStdString();
+        EXPECT_LE(tela->frameGeometry().width(), 1024);
+        EXPECT_LE(tela->frameGeometry().height(), 768);
+        // Read-only looks read-only: no editing field's white.
+        EXPECT_EQ(e->palette().color(QPalette::Base), e->palette().color(QPalette::Window));
+        tela.reset();
+    }
+}
