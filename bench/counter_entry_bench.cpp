@@ -1,8 +1,9 @@
-// What entering an item on the counter costs: Enter in the product code field up to the new row in the list, on the
-// counter screen itself (offscreen), against the bare look-up call through Firebird's interface in the same run; the
-// snapshot file the screen writes after each entry, measured on its own at the same list sizes; the 10th entry
-// against the 500th; and the re-pricing of lists of 100 and 1,000 items. Through the local server when
-// ORVIA_FB_PASSWORD is set, embedded otherwise. The ratios are reported, never checked.
+// What entering an item on the counter costs: Enter in the product code field up to the new row in the list and its
+// snapshot on disk (every write a real Enter does), on the counter screen itself (offscreen), against the bare
+// look-up call through Firebird's interface in the same run; the 10th entry against the 500th; the whole snapshot
+// rewritten at the same list sizes (what the journal saves an entry from, and what folding it costs now and then);
+// and the re-pricing of lists of 100 and 1,000 items. Through the local server when ORVIA_FB_PASSWORD is set,
+// embedded otherwise. The ratios are reported, never checked.
 #include "counter/ListaDav.h"
 #include "counter/Precos.h"
 #include "counter/TFormBalcao_Orca.h"
@@ -86,8 +87,6 @@ void BM_ConsultaCamada(benchmark::State& state) {
 void BM_Entrada(benchmark::State& state, int n) {
     prepararLista(n);
     auto& t = *ctx->tela;
-    // The snapshot after each entry is measured on its own (BM_Instantaneo).
-    counter::TFormBalcao_Orca::definirGravadorInstantaneo([](const db::RecordSet&, const QString&) {});
     int i = 0;
     for (auto _ : state) {
         t.Edit1()->setText(ctx->codigos.at(n - 1 + (i++ % kRodizio)));
@@ -100,9 +99,9 @@ void BM_Entrada(benchmark::State& state, int n) {
         t.lista().deleteCurrent();
         state.ResumeTiming();
     }
-    counter::TFormBalcao_Orca::definirGravadorInstantaneo({});
 }
 
+// The whole list written again, as the snapshot was after every entry before it kept a journal.
 void BM_Instantaneo(benchmark::State& state, int n) {
     prepararLista(n + 1);
     const QString arquivo = paths::programFile(counter::kArquivoInstantaneo);
@@ -134,18 +133,18 @@ void imprimirRazoes(const RatioReporter& r) {
         const auto e = us("BM_Entrada/" + std::to_string(n));
         const auto f = us("BM_Instantaneo/" + std::to_string(n));
         if (crua.real <= 0 || e.real <= 0) continue;
-        if (f.real > 0) std::printf("  snapshot of %3d rows: %.0f us\n", n, f.real);
-        std::printf("  entry of item %3d (snapshot apart) / bare look-up: %.2fx (%.2fx)   [target <= 2x]\n", n,
+        if (f.real > 0) std::printf("  whole snapshot of %3d rows rewritten: %.0f us\n", n, f.real);
+        std::printf("  entry of item %3d, snapshot included / bare look-up: %.2fx (%.2fx)   [target <= 2x]\n", n,
                     e.real / crua.real, e.cpu / crua.cpu);
     }
     const auto e10 = us("BM_Entrada/10"), e500 = us("BM_Entrada/500");
-    const auto f10 = us("BM_Instantaneo/10"), f500 = us("BM_Instantaneo/500");
-    if (e10.real > 0 && e500.real > 0 && f10.real > 0 && f500.real > 0) {
-        std::printf("  500th entry / 10th entry, snapshots apart: %.2fx (%.2fx)   [target <= 1.5x]\n",
+    if (e10.real > 0 && e500.real > 0)
+        std::printf("  500th entry / 10th entry, snapshots included: %.2fx (%.2fx)   [target <= 1.5x]\n",
                     e500.real / e10.real, e500.cpu / e10.cpu);
-        std::printf("  snapshot of 500 rows / of 10 rows: %.1fx for 50x the rows   [grows no faster than the list]\n",
+    const auto f10 = us("BM_Instantaneo/10"), f500 = us("BM_Instantaneo/500");
+    if (f10.real > 0 && f500.real > 0)
+        std::printf("  whole snapshot of 500 rows / of 10 rows: %.1fx (no longer written per entry)\n",
                     f500.real / f10.real);
-    }
     const auto r100 = us("BM_Repreco/100"), r1000 = us("BM_Repreco/1000");
     if (r100.real > 0 && r1000.real > 0)
         std::printf("  re-pricing 1,000 items / 100 items: %.2fx (%.2fx)   [target <= 12x]\n", r1000.real / r100.real,

@@ -15,6 +15,7 @@
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "db/RecordSetFile.h"
+#include "db/RecordSetJournal.h"
 #include "db/RecordSetModel.h"
 #include "services/Pesquisas.h"
 #include "ui/CalculadoraMesa.h"
@@ -631,21 +632,13 @@ void TFormBalcao_Orca::arrumacao() {
     if (!restaurando_) SalvarInstantaneo();
 }
 
-namespace {
-TFormBalcao_Orca::GravadorInstantaneo& gravadorInstantaneo() {
-    static TFormBalcao_Orca::GravadorInstantaneo g;
-    return g;
-}
-}  // namespace
-
-void TFormBalcao_Orca::definirGravadorInstantaneo(GravadorInstantaneo gravador) {
-    gravadorInstantaneo() = std::move(gravador);
-}
-
+// The snapshot is the list's file plus a journal of the rows changed since (RecordSetJournal::restore reads both), so
+// an entry appends one row instead of rewriting the whole list.
 void TFormBalcao_Orca::SalvarInstantaneo() {
     const QString arquivo = paths::programFile(kArquivoInstantaneo);
-    if (gravadorInstantaneo()) gravadorInstantaneo()(lista_, arquivo);
-    else db::saveToFile(lista_, arquivo);
+    if (!instantaneo_ || instantaneo_->basePath() != arquivo)
+        instantaneo_ = std::make_unique<db::RecordSetJournal>(lista_, arquivo);
+    instantaneo_->save();
 }
 
 ConsultasBalcao TFormBalcao_Orca::consultas() { return ConsultasBalcao(db::TDM::instance().conexao()); }

@@ -27,6 +27,7 @@ class QTableView;
 class QTimer;
 
 namespace orvia::db {
+class RecordSetJournal;
 class RecordSetModel;
 class RecordSetChangeHook;
 }  // namespace orvia::db
@@ -134,9 +135,6 @@ public:
     void CancelaItem();
     void NovaLista();
     void SalvarInstantaneo();    // Orcamento2.xml
-    // Who writes the snapshot (the file by default); a benchmark measures the entry without the disk.
-    using GravadorInstantaneo = std::function<void(const db::RecordSet& lista, const QString& arquivo)>;
-    static void definirGravadorInstantaneo(GravadorInstantaneo gravador);
     void ClienteCodigo();        // Enter in the customer code field
     void PesquisaCliente();      // F9
     void CadastroCliente();      // F10
@@ -247,6 +245,7 @@ private:
 
     EstadoBalcao estado_;
     db::RecordSet lista_;
+    std::unique_ptr<db::RecordSetJournal> instantaneo_;  // Orcamento2.xml and its journal of changes
     Agregados totais_;
     db::RecordSetModel* modelo_ = nullptr;
     std::unique_ptr<db::RecordSetChangeHook> gancho_;

@@ -1,11 +1,11 @@
 // Creates and upgrades store databases from the scripts built into the program, and answers the
 // managers' release requests on their side.
 #include "db/DatabaseSecret.h"
-#include "app/StoreIdentity.h"
 #include "core/Credentials.h"
 #include "db/Connection.h"
 #include "db/RecordSetFile.h"
 #include "db/Schema.h"
+#include "db/StoreIdentity.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,32 +42,8 @@ db::ConnectOptions options(const QString& database) {
 }
 
 int writeIdentity(db::Connection& c, const QString& file) {
-    const db::Row e = c.queryRow(QStringLiteral("select first 1 * from CADASTRO_EMPRESA"));
-    db::RecordSet rs(app::StoreIdentity::layout());
-    if (!e.isEmpty()) {
-        rs.append();
-        const auto put = [&](const char* field, const QString& v) { rs.setFieldValue(QString::fromLatin1(field), v); };
-        put("NOME", e.value("RAZAOSOCIAL").toString());
-        put("FANTASIA", e.value("FANTASIA").toString());
-        put("ENDERECO", e.value("ENDERECO").toString());
-        put("NUMERO", e.value("NUMERO").toString());
-        put("BAIRRO", e.value("BAIRRO").toString());
-        put("CIDADE", e.value("CIDADE").toString().isEmpty() ? e.value("MUNICIPIO").toString() : e.value("CIDADE").toString());
-        put("ESTADO", e.value("UF").toString());
-        put("CEP", e.value("CEP").toString());
-        put("TELEFONE", e.value("FONE").toString());
-        put("FAX", e.value("FAX").toString());
-        put("CELULAR", e.value("CELULAR").toString());
-        put("EMAIL", e.value("EMAIL").toString());
-        put("RG", e.value("INSCESTADUAL").toString());
-        put("CPF_CNPJ_FINAL", e.value("CNPJ").toString());
-        if (!rs.post()) {
-            std::fprintf(stderr, "identidade: %s\n", qPrintable(rs.lastError()));
-            return 1;
-        }
-    }
     QString error;
-    if (!db::saveToFile(rs, file, &error)) {
+    if (!db::StoreIdentity::gravarDaEmpresa(c, file, &error)) {
         std::fprintf(stderr, "identidade: %s\n", qPrintable(error));
         return 1;
     }

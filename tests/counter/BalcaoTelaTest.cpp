@@ -6,6 +6,7 @@
 #include "counter/TFormBalcao_Orca.h"
 #include "db/DataModule.h"
 #include "db/RecordSetFile.h"
+#include "db/RecordSetJournal.h"
 #include "ui/ScreenHost.h"
 #include "ui/Session.h"
 #include "BalcaoFixture.h"
@@ -123,9 +124,10 @@ TEST_F(BalcaoTelaTest, ItemsByBarcodeCodeAndManufacturersCode) {
         QStringLiteral("Produto ja existente na lista de vendas! Para alterar utilize o campo quantidade!"),
         QStringLiteral("Produto não encontrado !")}));
 
-    // Each attempt leaves a snapshot of the list.
+    // Each attempt leaves a snapshot of the list (the file and its journal of changes).
     db::RecordSet instantaneo;
-    ASSERT_EQ(db::loadFromFile(instantaneo, paths::programFile(kArquivoInstantaneo)), db::LoadResult::Loaded);
+    ASSERT_EQ(db::RecordSetJournal::restore(instantaneo, paths::programFile(kArquivoInstantaneo)),
+              db::LoadResult::Loaded);
     EXPECT_EQ(instantaneo.recordCount(), 3);
 }
 

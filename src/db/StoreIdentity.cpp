@@ -2,12 +2,10 @@
 
 #include "core/Paths.h"
 #include "core/Settings.h"
+#include "db/Connection.h"
 #include "db/RecordSetFile.h"
 
-namespace orvia::app {
-
-using db::FieldDef;
-using db::FieldType;
+namespace orvia::db {
 
 QList<FieldDef> StoreIdentity::layout() {
     auto text = [](const char* name, int size, bool required = false) {
@@ -17,7 +15,7 @@ QList<FieldDef> StoreIdentity::layout() {
             text("NUMERO", 10),        text("BAIRRO", 50),         text("CIDADE", 40),
             text("ESTADO", 2),         text("CEP", 12),            text("TELEFONE", 15),
             text("FAX", 15),           text("CELULAR", 15),        text("EMAIL", 60),
-            text("RG", 15),            text("CPF_CNPJ_FINAL", 15), FieldDef{QStringLiteral("DATANASCIMENTO"), FieldType::Date},
+            text("RG", 20),            text("CPF_CNPJ_FINAL", 18), FieldDef{QStringLiteral("DATANASCIMENTO"), FieldType::Date},
             text("SEXO", 1),           FieldDef{QStringLiteral("FOTO"), FieldType::Blob},
             text("HOMEPAGE", 60),      text("USUARIO", 20),        FieldDef{QStringLiteral("DATACADASTRO"), FieldType::Date},
             text("PROPRIETARIO", 50),  text("RESPNSAVEL", 50),     text("COMPRADOR", 50),
@@ -32,9 +30,38 @@ bool StoreIdentity::carregar(QString* error) {
 }
 
 bool StoreIdentity::carregar(const QString& path, QString* error) {
-    const db::OpenResult r = db::openOrCreate(rs_, path, layout(), error);
+    const OpenResult r = openOrCreate(rs_, path, layout(), error);
     temLinha_ = rs_.recordCount() > 0;
-    return r != db::OpenResult::NotWritten;
+    return r != OpenResult::NotWritten;
+}
+
+bool StoreIdentity::gravarDaEmpresa(Connection& c, const QString& path, QString* error) {
+    const Row e = c.queryRow(QStringLiteral("select first 1 * from CADASTRO_EMPRESA"));
+    RecordSet rs(layout());
+    if (!e.isEmpty()) {
+        rs.append();
+        const auto put = [&](const char* field, const QString& v) { rs.setFieldValue(QString::fromLatin1(field), v); };
+        const auto col = [&](const char* name) { return e.value(QString::fromLatin1(name)).toString(); };
+        put("NOME", col("RAZAOSOCIAL"));
+        put("FANTASIA", col("FANTASIA"));
+        put("ENDERECO", col("ENDERECO"));
+        put("NUMERO", col("NUMERO"));
+        put("BAIRRO", col("BAIRRO"));
+        put("CIDADE", col("CIDADE").isEmpty() ? col("MUNICIPIO") : col("CIDADE"));
+        put("ESTADO", col("UF"));
+        put("CEP", col("CEP"));
+        put("TELEFONE", col("FONE"));
+        put("FAX", col("FAX"));
+        put("CELULAR", col("CELULAR"));
+        put("EMAIL", col("EMAIL"));
+        put("RG", col("INSCESTADUAL"));
+        put("CPF_CNPJ_FINAL", col("CNPJ"));
+        if (!rs.post()) {
+            if (error) *error = rs.lastError();
+            return false;
+        }
+    }
+    return saveToFile(rs, path, error);
 }
 
 QString StoreIdentity::campo(const QString& name) const {
@@ -59,4 +86,4 @@ StoreIdentity& StoreIdentity::instance() {
     return s;
 }
 
-}  // namespace orvia::app
+}  // namespace orvia::db

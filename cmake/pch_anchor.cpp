@@ -1,0 +1,2 @@
+// Compiled only so that its library builds a precompiled header that other libraries reuse.
+int orviaPchAnchor() { return 0; }
