@@ -125,8 +125,13 @@ TEST(ChaveDocumentoAtualizacao, UpgradeFillsTheKeyOfEveryClientAndMergesNothing)
     QTemporaryDir dir;
     const QString anterior = dir.filePath(QStringLiteral("anterior/schema"));
     QDir().mkpath(anterior);
+    // The steps before the key's own: a store of that version.
+    int passoChave = 0;
     for (const db::schema::Script& s : db::schema::scripts(QStringLiteral("schema")))
-        if (!s.name.contains(QStringLiteral("chave_cpf_cnpj"))) QFile::copy(s.path, anterior + QLatin1Char('/') + s.name);
+        if (s.name.contains(QStringLiteral("chave_cpf_cnpj"))) passoChave = s.number;
+    ASSERT_NE(passoChave, 0);
+    for (const db::schema::Script& s : db::schema::scripts(QStringLiteral("schema")))
+        if (s.number < passoChave) QFile::copy(s.path, anterior + QLatin1Char('/') + s.name);
     db::ConnectOptions o;
     o.database = dir.filePath(QStringLiteral("loja.fdb"));
     db::Connection::createDatabase(o);

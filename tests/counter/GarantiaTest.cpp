@@ -1,5 +1,6 @@
 // Warranty orders and technical reports at the counter (house salesperson only, the chain's own stores only), the
 // technical-report panel and its printed page, and the serial numbers of goods sold under warranty.
+#include "FonteTestes.h"
 #include "core/Clock.h"
 #include "counter/Garantia.h"
 #include "counter/ListaDav.h"
@@ -42,7 +43,7 @@ const QString kFilial = QStringLiteral("23.815.467/0002-76");
 const QString kCasa = QStringLiteral("KORI");
 
 QString esperado(const QString& nome) {
-    QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("esperado/") + nome));
+    QFile f(QStringLiteral(ORVIA_TEST_SOURCE_DIR "/tests/counter/esperado/") + nome);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<sem arquivo %1>").arg(f.fileName());
     return QString::fromUtf8(f.readAll());
 }

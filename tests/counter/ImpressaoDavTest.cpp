@@ -2,6 +2,7 @@
 // pages in esperado/ (the layout of record); the warranty note, the credit lines and the print queue.
 //
 // ORVIA_GRAVAR_ESPERADO=1 rewrites the expected pages from the current output (review them by eye afterwards).
+#include "FonteTestes.h"
 #include "counter/Garantia.h"
 #include "counter/GravacaoDav.h"
 #include "counter/ImpressaoDav.h"
@@ -94,7 +95,7 @@ const QTime kAgora(14, 30, 5);
 const QDate kDataDav(2025, 3, 14);
 
 QString esperadoPath(const QString& nome) {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath(QStringLiteral("esperado/") + nome);
+    return QStringLiteral(ORVIA_TEST_SOURCE_DIR "/tests/counter/esperado/") + nome;
 }
 
 // The document against its expected pages, reporting the first line that differs.

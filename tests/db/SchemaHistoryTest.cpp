@@ -2,6 +2,7 @@
 // from the scripts as they stood at earlier commits (scripts/make-upgrade-fixtures.sh), including
 // step texts that were later changed in place. Each is upgraded by the program and must end with the
 // schema of a new store, every row it had still there.
+#include "FonteTestes.h"
 #include "db/Schema.h"
 #include "support/DbFixture.h"
 
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -335,16 +338,35 @@ INSTANTIATE_TEST_SUITE_P(Backups, UpgradeFromOlderStore,
                              return QString::fromLatin1(info.param.fixture).remove(QLatin1Char('-')).toStdString();
                          });
 
-// The repair step is right on a database that already has today's objects: a new store run through it
-// again (as an older release's store whose step texts were already today's) keeps the same schema.
+// The repair step is right on a database that already has today's objects: a store made up to the repair step
+// from today's texts (as an older release's store whose step texts were already today's) and run through it again
+// keeps the same schema and every row. Later steps redefine some of the same objects, so the store stops at the
+// repair step itself.
 TEST(SchemaRepair, ChangesNothingOnATodaysStore) {
-    orvia::test::TempStore store(true);
-    Connection c(store.embeddedOptions());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sql = dir.filePath(QStringLiteral("sql"));
+    int reparo = 0;
+    for (const QString& kind : {QStringLiteral("schema"), QStringLiteral("demo")}) {
+        ASSERT_TRUE(QDir().mkpath(sql + u'/' + kind));
+        for (const schema::Script& s : schema::scripts(kind)) {
+            if (kind == QLatin1String("schema") && s.name.contains(QLatin1String("reparo"))) reparo = s.number;
+            if (kind == QLatin1String("schema") && reparo != 0 && s.number > reparo) continue;
+            ASSERT_TRUE(QFile::copy(s.path, sql + u'/' + kind + u'/' + s.name)) << s.name.toStdString();
+        }
+    }
+    ASSERT_NE(reparo, 0);
+    ConnectOptions options;
+    options.database = dir.filePath(QStringLiteral("loja.fdb"));
+    schema::createStoreDatabase(options, true, sql);
+    Connection c(options);
+    ASSERT_EQ(schema::currentVersion(c), reparo);
+    const QStringList antes = metadata(c);
     const auto columns = tableColumns(c);
     const auto before = rowsOf(c, columns);
-    for (const schema::Script& s : schema::scripts(QStringLiteral("schema")))
-        if (s.name.contains(QLatin1String("reparo"))) schema::runScript(c, s);
-    const QString diff = difference(freshMetadata(), metadata(c));
+    for (const schema::Script& s : schema::scripts(QStringLiteral("schema"), sql))
+        if (s.number == reparo) schema::runScript(c, s);
+    const QString diff = difference(antes, metadata(c));
     EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
     EXPECT_EQ(rowsOf(c, columns), before);
 }

@@ -646,6 +646,8 @@ TEST_F(TelaTest, PicksReachTheReceiverInPlaceOfTheCounter) {
                            QStringLiteral("atacado ") + kFluido + QStringLiteral(" 12 12"),
                            QStringLiteral("kit ") + kPastilha + QStringLiteral("x1 ") + kFluido +
                                QStringLiteral("x3 x 2")}));
+}
+
 // ---- text inside words, the rarest word, the order of a column ----------------------------------
 
 namespace {
