@@ -328,12 +328,14 @@ bool TFormBalcao_Orca::Pedido() {
                 QString faltas;
                 for (int r = 0; r < lista_.recordCount(); ++r) {
                     const QString cod = lista_.value(r, campo::CodBarras).toString();
-                    const db::Row e = conexao().queryRow(
-                        QStringLiteral("select CODBARRAS,ESTOQUE from PRODUTOS where CODBARRAS=:COD"),
-                        {{QStringLiteral("COD"), cod}});
-                    Decimal estoque = e.isEmpty() ? Decimal(0, 4) : e.value(QStringLiteral("ESTOQUE")).toDecimal(4);
+                    // The item look-up carries the stock and what pending orders hold in one round trip.
+                    const std::optional<Produto> atual = consultas().produto(cod);
+                    Decimal estoque = atual && !atual->estoque.isNull() ? atual->estoque.toDecimal(4) : Decimal(0, 4);
                     if (estoque.isNegative()) estoque = Decimal(0, 4);
-                    const Decimal disponivel = estoque - consultas().reservado(cod);
+                    const Decimal reserva = !atual ? Decimal(0, 4)
+                                            : atual->reservado ? *atual->reservado
+                                                               : consultas().reservado(atual->codBarras);
+                    const Decimal disponivel = estoque - reserva;
                     const Decimal q = lista_.value(r, campo::QUANTIDADE).toDecimal(4);
                     if (q > disponivel)
                         faltas += QStringLiteral("\r\n|CODIGO|:") + cod + QStringLiteral(" |Qtde|:") + fmt::formatQty(q);
