@@ -146,15 +146,17 @@ ResultadoCalculo Calcula_Produtos(ItemNota& l, const Ibpt& ibpt, FonteIbpt& font
 }
 
 void Copia_Cabecalho(CabecalhoNota& c, const SomasItens& s, bool trunca) {
-    const auto f = [trunca](const Decimal& x) { return trunca ? Trunca2(x) : x; };
+    // The sums as they are still fit their columns: money at four decimals, the weights at three.
+    const auto f = [trunca](const Decimal& x) { return trunca ? Trunca2(x) : guarda(x); };
+    const auto peso = [trunca](const Decimal& x) { return trunca ? Trunca2(x) : ArredondaDecimal(x, 3); };
     c.P_BASEICMS = f(s.TOTAL_BASE_ICMS);
     c.P_VICMS = f(s.TOTAL_VAL_ICMS);
     c.P_IPI = f(s.TOTAL_VAL_IPI);
     c.P_TOTAL_PRODUTO = f(s.TOTAL_PRODUTOS);
     c.N_TOTAL_NOTA = f(s.TOTAL_NOTA);
     c.N_TOTAL_DEDUCOES = f(s.TOTAL_DEDUCOES);
-    c.TR_PESOLIQUIDO = f(s.TOTAL_PESO_LIQUIDO);
-    c.TR_PESOBRUTO = f(s.TOTAL_PESO_BRUTO);
+    c.TR_PESOLIQUIDO = peso(s.TOTAL_PESO_LIQUIDO);
+    c.TR_PESOBRUTO = peso(s.TOTAL_PESO_BRUTO);
 }
 
 void Calcula_Produtos_Incide(Nota& nota, const SomasItens& s) {

@@ -266,8 +266,9 @@ ResultadoCalculo Ao_Clicar_Caixa_Base(Nota& nota, CampoValor campo);
 // ---------------------------------------------------------------------------------------------------------------
 // Pieces the events use, also for the screen on its own
 
-// Header copy after an item save (com Trunca2) or delete (the sums as they are): P_BASEICMS, P_VICMS, P_IPI,
-// P_TOTAL_PRODUTO, N_TOTAL_NOTA, N_TOTAL_DEDUCOES, TR_PESOLIQUIDO, TR_PESOBRUTO.
+// Header copy after an item save (through Trunca2) or delete (the sums as they are, held at the columns'
+// scale: four decimals, three for the weights): P_BASEICMS, P_VICMS, P_IPI, P_TOTAL_PRODUTO, N_TOTAL_NOTA,
+// N_TOTAL_DEDUCOES, TR_PESOLIQUIDO, TR_PESOBRUTO.
 void Copia_Cabecalho(CabecalhoNota& cab, const SomasItens& somas, bool trunca);
 
 // Uniform-rate check: the lines whose I_ALIQICMS equals the current line's are counted; with more than one line and

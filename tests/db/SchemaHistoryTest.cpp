@@ -342,6 +342,9 @@ INSTANTIATE_TEST_SUITE_P(Backups, UpgradeFromOlderStore,
 // from today's texts (as an older release's store whose step texts were already today's) and run through it again
 // keeps the same schema and every row. Later steps redefine some of the same objects, so the store stops at the
 // repair step itself.
+// The last demo file of the steps up to the repair step (16): the product search's demo of step 14.
+constexpr int kUltimoDemoAntesDoReparo = 10;
+
 TEST(SchemaRepair, ChangesNothingOnATodaysStore) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -352,6 +355,8 @@ TEST(SchemaRepair, ChangesNothingOnATodaysStore) {
         for (const schema::Script& s : schema::scripts(kind)) {
             if (kind == QLatin1String("schema") && s.name.contains(QLatin1String("reparo"))) reparo = s.number;
             if (kind == QLatin1String("schema") && reparo != 0 && s.number > reparo) continue;
+            // Demo files written for later steps fill tables the repair step's store does not have yet.
+            if (kind == QLatin1String("demo") && s.number > kUltimoDemoAntesDoReparo) continue;
             ASSERT_TRUE(QFile::copy(s.path, sql + u'/' + kind + u'/' + s.name)) << s.name.toStdString();
         }
     }

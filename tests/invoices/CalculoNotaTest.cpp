@@ -405,17 +405,19 @@ TEST(CalculoNota, Correcoes) {
 
 TEST(CalculoNota, CopiaDoCabecalhoTruncaAoSalvarEMantemAoExcluir) {
     Nota n;
-    salvaLinha(n, linha("1", "10,01", "17,5"));   // ICMS 1,7518
-    salvaLinha(n, linha("1", "10,03", "12,5", "100", "7,5"));  // IPI 0,7522
+    salvaLinha(n, linha("2", "49,99", "18", "61,11"));            // base 99,98 x 61,11 % = 61,097778
+    salvaLinha(n, linha("1", "10,03", "12,5", "100", "7,5"));      // IPI 0,7522
     n.itens[1].I_PESOBRUTO = d("0,333");
-    n.itens[1].I_QTDE = d("1");
-    n.linhaAtual = 0;
-    Copia_Cabecalho(n.cab, somaItens(n.itens), true);
+    n.itens[1].I_QTDE = d("1,5");                                 // 0,4995 kg
+    Copia_Cabecalho(n.cab, somaItens(n.itens), true);             // item save
     EXPECT_EQ(*n.cab.P_IPI, d("0.75"));
-    EXPECT_EQ(*n.cab.TR_PESOBRUTO, d("0.33"));
-    Copia_Cabecalho(n.cab, somaItens(n.itens), false);
+    EXPECT_EQ(*n.cab.TR_PESOBRUTO, d("0.49"));
+    EXPECT_EQ(*n.cab.P_BASEICMS, d("71.87"));                     // 61,097778 + 10,03 + 0,7522 cut to cents
+    Copia_Cabecalho(n.cab, somaItens(n.itens), false);            // item delete: the sums as they are
     EXPECT_EQ(*n.cab.P_IPI, d("0.7522"));
-    EXPECT_EQ(*n.cab.TR_PESOBRUTO, d("0.333"));
+    EXPECT_EQ(*n.cab.TR_PESOBRUTO, d("0.500"));                   // held at the column's three decimals
+    EXPECT_EQ(*n.cab.P_BASEICMS, d("71.88"));                     // 71,879978 at four decimals
+    EXPECT_EQ(n.cab.P_BASEICMS->scale(), 4);
 }
 
 TEST(CalculoNota, ValoresMostradosEParcelas) {
