@@ -729,17 +729,35 @@ TEST_F(PesquisaSql, AColumnsOrderIsTheOrderOfThePagedQuery) {
         const char* texto;
         bool mudar;
     };
-    for (const Caso& k : {Caso{Chave::Descricao, "ANEL ORDXPTO", false}, Caso{Chave::Descricao, "ORDXPTO", true}})
-        for (const auto& [ordem, sql] : {std::pair{Ordem::Preco, "PRECO"}, std::pair{Ordem::Codigo, "CODBARRAS"},
-                                         std::pair{Ordem::Descricao, "DESCRICAO"}}) {
-            PesquisaProdutos p(con(), 4);
-            p.pesquisar(parametros(k.chave, QString::fromLatin1(k.texto), {}, k.mudar));
-            // One page read in the new order, the rest as the grid scrolls: together, the whole result sorted.
-            EXPECT_EQ(p.ordenar(ordem), 4) << k.texto << " " << sql;
-            EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql).mid(0, 4)) << k.texto << " " << sql;
-            p.buscarTudo();
-            EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql)) << k.texto << " " << sql;
-        }
+    const auto conferir = [&](const char* quando) {
+        for (const Caso& k : {Caso{Chave::Descricao, "ANEL ORDXPTO", false}, Caso{Chave::Descricao, "ORDXPTO", true}})
+            for (const auto& [ordem, sql] :
+                 {std::pair{Ordem::Preco, "PRECO"}, std::pair{Ordem::Codigo, "CODBARRAS"},
+                  std::pair{Ordem::Descricao, "DESCRICAO"}, std::pair{Ordem::Referencia, "COD_FABLICANTE"},
+                  std::pair{Ordem::PrecoB, "PRECOB"}, std::pair{Ordem::PrecoC, "PRECOC"},
+                  std::pair{Ordem::Estoque, "ESTOQUE"}}) {
+                PesquisaProdutos p(con(), 4);
+                p.pesquisar(parametros(k.chave, QString::fromLatin1(k.texto), {}, k.mudar));
+                // One page read in the new order, the rest as the grid scrolls: together, the whole result sorted.
+                EXPECT_EQ(p.ordenar(ordem), 4) << quando << k.texto << " " << sql;
+                EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql).mid(0, 4))
+                    << quando << k.texto << " " << sql;
+                p.buscarTudo();
+                EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql)) << quando << k.texto << " " << sql;
+            }
+    };
+    conferir("as registered: ");
+    // The orders the word index keeps follow every change of the register: prices, stock, reference and a
+    // description written again.
+    con().execute(QStringLiteral("update PRODUTOS set PRECO = 30 - PRECO, PRECOB = mod(CODIGO * 5, 7), "
+                                 "PRECOC = mod(CODIGO * 3, 4), ESTOQUE = mod(CODIGO * 7, 5), "
+                                 "COD_FABLICANTE = 'R' || mod(CODIGO * 2, 5) where DESCRICAO starting with 'ANEL ORDXPTO'"));
+    con().execute(QStringLiteral("update PRODUTOS set DESCRICAO = 'ANEL ORDXPTO 0A', PRECO = 1 "
+                                 "where CODBARRAS = '2900000000004'"));
+    conferir("after the changes: ");
+    // A text that begins several words sorts their matches: the same orders.
+    inserir(con(), QStringLiteral("2900000000099"), QStringLiteral("ANEL ORDXPTOZ 9"), {}, 15);
+    conferir("two words: ");
     // Only the grid's own columns are orders; nothing else reaches the database.
     EXPECT_EQ(ordemDaColuna(QStringLiteral("PRECOB")), Ordem::PrecoB);
     EXPECT_FALSE(ordemDaColuna(QStringLiteral("PRECO; DROP TABLE PRODUTOS")).has_value());
