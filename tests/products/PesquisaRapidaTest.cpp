@@ -764,6 +764,34 @@ TEST_F(PesquisaSql, AColumnsOrderIsTheOrderOfThePagedQuery) {
     EXPECT_FALSE(ordemDaColuna(QStringLiteral("CUSTO")).has_value());
 }
 
+// A text that begins several words with thousands of entries among them is read in a column's order straight from
+// the register, each product checked against the text: the same rows, in the same order, as the sorted search.
+TEST_F(PesquisaSql, ATextBeginningManyWordsKeepsEveryColumnsOrder) {
+    con().executeRaw(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2100) DO BEGIN "
+        "INSERT INTO PRODUTOS (CODBARRAS, DESCRICAO, UNIDADES, PRECO, ESTOQUE, STATUS) VALUES "
+        "(2800000000000 + :I, 'PINO QZXW' || MOD(:I, 3) || ' ' || :I, 'PC', MOD(:I * 7, 13), MOD(:I * 5, 11), "
+        "IIF(MOD(:I, 50) = 0, 'INATIVO', 'ATIVO')); I = I + 1; END END"));
+    // Inside a word: found by the scan after the index's rows, never among them.
+    inserir(con(), QStringLiteral("2800000009999"), QStringLiteral("PINOAQZXW9"), {}, 0);
+    const auto esperado = [this](const char* ordem) {
+        QStringList r;
+        const db::RecordSet rs = con().query(
+            QStringLiteral("select CODBARRAS from PRODUTOS where DESCRICAO starting with 'PINO QZXW' and STATUS = "
+                           "'ATIVO' order by ") + QLatin1String(ordem) + QStringLiteral(", CODBARRAS"));
+        for (int i = 0; i < rs.recordCount(); ++i) r << rs.value(i, 0).toString().trimmed();
+        return r << QStringLiteral("2800000009999");
+    };
+    for (const auto& [ordem, sql] : {std::pair{Ordem::Preco, "PRECO"}, std::pair{Ordem::Estoque, "ESTOQUE"},
+                                     std::pair{Ordem::Codigo, "CODBARRAS"}}) {
+        PesquisaProdutos p(con(), 700);
+        p.pesquisar(parametros(Chave::Descricao, QStringLiteral("QZXW"), {}, true), ordem);
+        EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql).mid(0, 700)) << sql;
+        p.buscarTudo();
+        EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql)) << sql;
+    }
+}
+
 // ---- the server failing under the screen's handlers ---------------------------------------------
 
 TEST_F(TelaTest, ServerErrorsBecomeMessagesAndTheScreenGoesOn) {
