@@ -1,5 +1,6 @@
--- The quick product search on a million products, third round: the first page of every key comes
--- from an index read in the page's own order, and no search prepares a statement.
+-- The quick product search on a million products, third round: the first page of a search comes
+-- from an index read in the page's own order wherever one can give it, and a search in its key's
+-- own order prepares no statement.
 --
 -- * A word of the description (F2 with "Mudar Pesquisa", "Descrição  F7:") matched 10,000 products
 --   or more on a large register, and all of them were sorted before the first row; a click on a
@@ -7,7 +8,9 @@
 --   description, each column a main grid sorts by (reference, prices, stock), with an index of the
 --   word followed by each of them: when the text typed begins exactly one indexed word (a whole
 --   word, as a salesperson types it), its rows are read from the index in the page's order and
---   the page stops the reading. A text that begins several words still sorts their matches.
+--   the page stops the reading. A text that begins several words sorts their matches, unless
+--   they are many (2,000 entries or more) and a column's order was chosen: the products are then
+--   read from an index of that column on PRODUTOS, each checked against the text.
 -- * The rarest word of a text was found by counting up to 300 entries of every word, the common
 --   ones included ("REF" of "REF-1234"). The words are now tried longest first and each is
 --   counted only up to the fewest found so far; a text of one word is only checked to exist.
