@@ -729,21 +729,67 @@ TEST_F(PesquisaSql, AColumnsOrderIsTheOrderOfThePagedQuery) {
         const char* texto;
         bool mudar;
     };
-    for (const Caso& k : {Caso{Chave::Descricao, "ANEL ORDXPTO", false}, Caso{Chave::Descricao, "ORDXPTO", true}})
-        for (const auto& [ordem, sql] : {std::pair{Ordem::Preco, "PRECO"}, std::pair{Ordem::Codigo, "CODBARRAS"},
-                                         std::pair{Ordem::Descricao, "DESCRICAO"}}) {
-            PesquisaProdutos p(con(), 4);
-            p.pesquisar(parametros(k.chave, QString::fromLatin1(k.texto), {}, k.mudar));
-            // One page read in the new order, the rest as the grid scrolls: together, the whole result sorted.
-            EXPECT_EQ(p.ordenar(ordem), 4) << k.texto << " " << sql;
-            EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql).mid(0, 4)) << k.texto << " " << sql;
-            p.buscarTudo();
-            EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql)) << k.texto << " " << sql;
-        }
+    const auto conferir = [&](const char* quando) {
+        for (const Caso& k : {Caso{Chave::Descricao, "ANEL ORDXPTO", false}, Caso{Chave::Descricao, "ORDXPTO", true}})
+            for (const auto& [ordem, sql] :
+                 {std::pair{Ordem::Preco, "PRECO"}, std::pair{Ordem::Codigo, "CODBARRAS"},
+                  std::pair{Ordem::Descricao, "DESCRICAO"}, std::pair{Ordem::Referencia, "COD_FABLICANTE"},
+                  std::pair{Ordem::PrecoB, "PRECOB"}, std::pair{Ordem::PrecoC, "PRECOC"},
+                  std::pair{Ordem::Estoque, "ESTOQUE"}}) {
+                PesquisaProdutos p(con(), 4);
+                p.pesquisar(parametros(k.chave, QString::fromLatin1(k.texto), {}, k.mudar));
+                // One page read in the new order, the rest as the grid scrolls: together, the whole result sorted.
+                EXPECT_EQ(p.ordenar(ordem), 4) << quando << k.texto << " " << sql;
+                EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql).mid(0, 4))
+                    << quando << k.texto << " " << sql;
+                p.buscarTudo();
+                EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql)) << quando << k.texto << " " << sql;
+            }
+    };
+    conferir("as registered: ");
+    // The orders the word index keeps follow every change of the register: prices, stock, reference and a
+    // description written again.
+    con().execute(QStringLiteral("update PRODUTOS set PRECO = 30 - PRECO, PRECOB = mod(CODIGO * 5, 7), "
+                                 "PRECOC = mod(CODIGO * 3, 4), ESTOQUE = mod(CODIGO * 7, 5), "
+                                 "COD_FABLICANTE = 'R' || mod(CODIGO * 2, 5) where DESCRICAO starting with 'ANEL ORDXPTO'"));
+    con().execute(QStringLiteral("update PRODUTOS set DESCRICAO = 'ANEL ORDXPTO 0A', PRECO = 1 "
+                                 "where CODBARRAS = '2900000000004'"));
+    conferir("after the changes: ");
+    // A text that begins several words sorts their matches: the same orders.
+    inserir(con(), QStringLiteral("2900000000099"), QStringLiteral("ANEL ORDXPTOZ 9"), {}, 15);
+    conferir("two words: ");
     // Only the grid's own columns are orders; nothing else reaches the database.
     EXPECT_EQ(ordemDaColuna(QStringLiteral("PRECOB")), Ordem::PrecoB);
     EXPECT_FALSE(ordemDaColuna(QStringLiteral("PRECO; DROP TABLE PRODUTOS")).has_value());
     EXPECT_FALSE(ordemDaColuna(QStringLiteral("CUSTO")).has_value());
+}
+
+// A text that begins several words with thousands of entries among them is read in a column's order straight from
+// the register, each product checked against the text: the same rows, in the same order, as the sorted search.
+TEST_F(PesquisaSql, ATextBeginningManyWordsKeepsEveryColumnsOrder) {
+    con().executeRaw(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2100) DO BEGIN "
+        "INSERT INTO PRODUTOS (CODBARRAS, DESCRICAO, UNIDADES, PRECO, ESTOQUE, STATUS) VALUES "
+        "(2800000000000 + :I, 'PINO QZXW' || MOD(:I, 3) || ' ' || :I, 'PC', MOD(:I * 7, 13), MOD(:I * 5, 11), "
+        "IIF(MOD(:I, 50) = 0, 'INATIVO', 'ATIVO')); I = I + 1; END END"));
+    // Inside a word: found by the scan after the index's rows, never among them.
+    inserir(con(), QStringLiteral("2800000009999"), QStringLiteral("PINOAQZXW9"), {}, 0);
+    const auto esperado = [this](const char* ordem) {
+        QStringList r;
+        const db::RecordSet rs = con().query(
+            QStringLiteral("select CODBARRAS from PRODUTOS where DESCRICAO starting with 'PINO QZXW' and STATUS = "
+                           "'ATIVO' order by ") + QLatin1String(ordem) + QStringLiteral(", CODBARRAS"));
+        for (int i = 0; i < rs.recordCount(); ++i) r << rs.value(i, 0).toString().trimmed();
+        return r << QStringLiteral("2800000009999");
+    };
+    for (const auto& [ordem, sql] : {std::pair{Ordem::Preco, "PRECO"}, std::pair{Ordem::Estoque, "ESTOQUE"},
+                                     std::pair{Ordem::Codigo, "CODBARRAS"}}) {
+        PesquisaProdutos p(con(), 700);
+        p.pesquisar(parametros(Chave::Descricao, QStringLiteral("QZXW"), {}, true), ordem);
+        EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql).mid(0, 700)) << sql;
+        p.buscarTudo();
+        EXPECT_EQ(coluna(p.linhas(), QStringLiteral("CODBARRAS")), esperado(sql)) << sql;
+    }
 }
 
 // ---- the server failing under the screen's handlers ---------------------------------------------
