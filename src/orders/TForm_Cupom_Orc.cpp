@@ -155,7 +155,8 @@ void TForm_Cupom_Orc::montarTela() {
         auto* b = new QPushButton(texto, this);
         b->setObjectName(nome);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, acao);
+        b->setAutoDefault(false);
+        if (acao) connect(b, &QPushButton::clicked, this, acao);
         return b;
     };
     spListar_ = botao(QStringLiteral("F1"), QStringLiteral("SpF1"), &TForm_Cupom_Orc::Listar);
@@ -183,7 +184,6 @@ void TForm_Cupom_Orc::montarTela() {
     spLoja_->setObjectName(QStringLiteral("SpLoja"));
     spLoja_->setVisible(false);  // the store register comes with the replenishment orders
     auto* sair = botao(QStringLiteral("Sair ESC"), QStringLiteral("SpSair"), nullptr);
-    disconnect(sair, &QPushButton::clicked, this, nullptr);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 
     checkPedido_ = new QCheckBox(QStringLiteral("Pedido"), this);
@@ -191,6 +191,7 @@ void TForm_Cupom_Orc::montarTela() {
     checkImpConf_ = new QCheckBox(QStringLiteral("Imp Conf"), this);
     checkMultLoja_ = new QCheckBox(QStringLiteral("Pedido  Multloja"), this);
     for (QCheckBox* c : {checkPedido_, checkCredito_, checkImpConf_, checkMultLoja_}) c->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton* b : {spCarregar_, spPlanilha_, spLoja_}) b->setAutoDefault(false);
     eCnpj_ = new QLineEdit(this);
     eCnpj_->setObjectName(QStringLiteral("E_COF_CNPJ"));
     ePg_ = new QLineEdit(this);
@@ -299,6 +300,9 @@ void TForm_Cupom_Orc::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Escape: reject(); return;
     case Qt::Key_F5: NotaFiscal(); return;
     case Qt::Key_F6: ConverterCusto(); return;
+    // Enter belongs to the field it was pressed in, never to a button.
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return;
     default: QDialog::keyPressEvent(e);
     }
 }

@@ -73,6 +73,8 @@ TForm_Pesq_Orcamento::TForm_Pesq_Orcamento(Receptor receptor, QWidget* parent)
     horaBtn->setFlat(true);
     hora_ = new QLabel(QStringLiteral("00:00:00:"), this);
     auto* sair = new QPushButton(QStringLiteral("Sair "), this);
+    // Enter belongs to the field it was pressed in, never to a button.
+    for (QPushButton* b : {buscarBtn, vendedorBtn, horaBtn, sair}) b->setAutoDefault(false);
     connect(buscarBtn, &QPushButton::clicked, this, &TForm_Pesq_Orcamento::Pesquisar);
     connect(eNome_, &QLineEdit::returnPressed, this, &TForm_Pesq_Orcamento::Pesquisar);
     connect(vendedorBtn, &QPushButton::clicked, this, &TForm_Pesq_Orcamento::PesquisarVendedor);
