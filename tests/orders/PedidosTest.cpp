@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -225,6 +226,7 @@ TEST_F(PedidosTest, ConversionAsOrderAgainstPlain) {
     EXPECT_EQ(balcao->lista().value(0, counter::campo::Status_APROVACAO).toString(), QStringLiteral("1"));
     EXPECT_EQ(balcao->estado().Status_Desconto3, QStringLiteral("0"));
 
+    tela.reset();  // a child of the counter
     balcao.reset();
     abrirBalcao();
     abrir();
@@ -305,13 +307,29 @@ TEST_F(PedidosTest, FormattedQuotePdf) {
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* esperado : {"Cnpj/Cpf:", "LUCIANA CRISTINA LIMA VIEIRA", "DISCO FREIO VENTILADO 256MM", "Total 468,48",
-                                 "Vendedor VENDEDOR", "NCM", "1 / 1"})
+                                 "Vendedor VENDEDOR", "NCM", "Hora:", "Data:"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 
-    // Another store's letterhead needs its CNPJ.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("1\\s*/\\s*1\\s*$"))));  // page of pages
+
+    // Another store's letterhead needs its CNPJ, and only a store of the chain (site data) lends it.
     tela->CheckMultLoja()->setChecked(true);
     QTest::mouseClick(tela->findChild<QPushButton*>(QStringLiteral("SpOrcamento")), Qt::LeftButton);
     EXPECT_EQ(msgs.last(), QStringLiteral("Entre com CNPJ da loja"));
+    settings::write(kCnpjLoja[1], QStringLiteral("23.815.467/0002-76"));
+    auto textoCom = [&](const QString& cnpj) {
+        tela->E_COF_CNPJ()->setText(cnpj);
+        QTest::mouseClick(tela->findChild<QPushButton*>(QStringLiteral("SpOrcamento")), Qt::LeftButton);
+        EXPECT_TRUE(tela->E_COF_CNPJ()->text().isEmpty());
+        QProcess q;
+        q.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        q.waitForFinished(20000);
+        return QString::fromUtf8(q.readAllStandardOutput());
+    };
+    EXPECT_TRUE(textoCom(QStringLiteral("23.815.467/0002-76")).contains(QStringLiteral("taquaral@deviro.com.br")));
+    const QString estranha = textoCom(QStringLiteral("11.111.111/0001-11"));
+    EXPECT_FALSE(estranha.contains(QStringLiteral("Cnpj/Cpf:")));
+    EXPECT_TRUE(estranha.contains(QStringLiteral("LUCIANA CRISTINA LIMA VIEIRA")));
 }
 
 // The export is a new file that stays; when nothing opens it a message names it.
