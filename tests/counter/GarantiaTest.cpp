@@ -99,7 +99,9 @@ protected:
         return r;
     }
     db::Row pedido(const QString& forma) {
-        return dm.conexao().queryRow(QStringLiteral("select * from PEDIDO_ORCAMENTO where I_FORMA_PAG = :F"),
+        // The demo store has orders of these forms too: the one the test saved is the latest.
+        return dm.conexao().queryRow(QStringLiteral("select * from PEDIDO_ORCAMENTO where I_FORMA_PAG = :F "
+                                                    "order by CODIGO_PED desc"),
                                      {{QStringLiteral("F"), forma}});
     }
     QStringList davsImpressos, laudos, dialogos;

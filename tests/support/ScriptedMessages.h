@@ -18,6 +18,7 @@ public:
     std::deque<bool> answers;                          // for questions; "Não" when none left
     std::deque<std::optional<QString>> inputs;         // for input boxes; cancel when none left
     std::function<void(const QString&)> onShow;        // runs when a box would be on screen
+    QList<bool> hiddenInputs;                           // per input box: whether it hid what was typed
 
     void info(QWidget*, const QString& text, const QString& title) override { record(text, title); }
     void error(QWidget*, const QString& text, const QString& title) override { record(text, title); }
@@ -28,8 +29,10 @@ public:
         answers.pop_front();
         return a;
     }
-    std::optional<QString> input(QWidget*, const QString& title, const QString& label, const QString&, bool) override {
+    std::optional<QString> input(QWidget*, const QString& title, const QString& label, const QString&,
+                                 bool hidden) override {
         record(label, title);
+        hiddenInputs.append(hidden);
         if (inputs.empty()) return std::nullopt;
         auto v = inputs.front();
         inputs.pop_front();
