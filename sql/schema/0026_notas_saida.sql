@@ -283,12 +283,34 @@ GROUP BY I_N_COD_NOTA, COALESCE(I_ALIQICMS, 0);
 
 SET TERM ^ ;
 
+-- Takes the numbers' lock for the rest of the caller's transaction. A read-committed transaction that waited
+-- on a holder that then committed gets an update conflict; the row is simply taken again.
+CREATE OR ALTER PROCEDURE TRAVA_NOTA_SAIDA
+AS
+    DECLARE TENTATIVAS INTEGER = 0;
+    DECLARE FEITO INTEGER = 0;
+BEGIN
+    WHILE (FEITO = 0) DO
+    BEGIN
+        BEGIN
+            UPDATE NOTA_SAIDA_TRAVA SET ID = ID WHERE ID = 1;
+            FEITO = 1;
+            WHEN GDSCODE update_conflict, GDSCODE deadlock DO
+            BEGIN
+                TENTATIVAS = TENTATIVAS + 1;
+                IF (TENTATIVAS > 100) THEN
+                    EXCEPTION;
+            END
+        END
+    END
+END^
+
 -- The next invoice number, under the numbers' lock (held until the caller's transaction ends).
 CREATE OR ALTER PROCEDURE GERA_NOTA_SAIDA
 RETURNS (ATUAL INTEGER)
 AS
 BEGIN
-    UPDATE NOTA_SAIDA_TRAVA SET ID = ID WHERE ID = 1;
+    EXECUTE PROCEDURE TRAVA_NOTA_SAIDA;
     ATUAL = GEN_ID(GEN_NUM_NOTA_SAIDA, 1);
 END^
 
@@ -300,7 +322,7 @@ RETURNS (DEVOLVIDO INTEGER)
 AS
 BEGIN
     DEVOLVIDO = 0;
-    UPDATE NOTA_SAIDA_TRAVA SET ID = ID WHERE ID = 1;
+    EXECUTE PROCEDURE TRAVA_NOTA_SAIDA;
     IF (N_NUM IS NOT NULL AND GEN_ID(GEN_NUM_NOTA_SAIDA, 0) = N_NUM) THEN
     BEGIN
         DEVOLVIDO = GEN_ID(GEN_NUM_NOTA_SAIDA, -1);
@@ -315,7 +337,7 @@ AS
 BEGIN
     IF (ULTIMA IS NULL OR ULTIMA < 0) THEN
         EXCEPTION E_NOTA_SAIDA_NUMERO;
-    UPDATE NOTA_SAIDA_TRAVA SET ID = ID WHERE ID = 1;
+    EXECUTE PROCEDURE TRAVA_NOTA_SAIDA;
     ATUAL = GEN_ID(GEN_NUM_NOTA_SAIDA, ULTIMA - GEN_ID(GEN_NUM_NOTA_SAIDA, 0));
 END^
 
