@@ -1,6 +1,6 @@
 // The stored side of outgoing invoices against a real store database: numbers, saves with their totals in one
 // transaction, deletes, justification, status boxes, instalments.
-#include "invoices/NotasSaida.h"
+#include "invoices/saida/NotasSaida.h"
 #include "support/DbFixture.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "invoices/NotasSaida.h"
+#include "invoices/saida/NotasSaida.h"
 
 #include "core/Clock.h"
 
