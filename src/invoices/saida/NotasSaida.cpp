@@ -42,7 +42,14 @@ QList<Registro> linhas(const db::RecordSet& rs) {
     return out;
 }
 
-// The totals columns the computations write back to the header.
+QString listaSet(const QStringList& cols) {
+    QStringList partes;
+    for (const QString& c : cols) partes << c + QStringLiteral(" = :") + c;
+    return partes.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
 const QStringList& colunasTotais() {
     static const QStringList c = {
         QStringLiteral("P_TOTAL_PRODUTO"), QStringLiteral("P_BASEICMS"), QStringLiteral("P_VICMS"),
@@ -57,14 +64,6 @@ const QStringList& colunasTotais() {
         QStringLiteral("N_TEXTO6")};
     return c;
 }
-
-QString listaSet(const QStringList& cols) {
-    QStringList partes;
-    for (const QString& c : cols) partes << c + QStringLiteral(" = :") + c;
-    return partes.join(QStringLiteral(", "));
-}
-
-}  // namespace
 
 // ---- numbers ----------------------------------------------------------------------------------------------
 
@@ -342,12 +341,14 @@ int GravacaoNota::gravarCabecalho(Registro& cab) {
     return cod;
 }
 
-void GravacaoNota::recalcularCabecalho(int codNota, const std::function<void(Nota&)>& evento) {
+void GravacaoNota::recalcularCabecalho(
+    int codNota, const std::function<void(Nota&, const Registro&, const QList<Registro>&)>& evento) {
     Registro cab = lerCabecalho(c_, codNota);
     if (cab.isEmpty()) throw Recusa(QStringLiteral("Nenhum registro Localizado"));
     Nota nota;
     nota.cab = cabecalhoParaCalculo(cab);
-    for (const Registro& i : lerItens(c_, codNota)) nota.itens.push_back(paraCalculo(i));
+    const QList<Registro> itens = lerItens(c_, codNota);
+    for (const Registro& i : itens) nota.itens.push_back(paraCalculo(i));
     for (const Registro& s : lerServicos(c_, codNota)) {
         ServicoNota sv;
         sv.S_QTDE = valor(s, QStringLiteral("S_QTDE"));
@@ -356,7 +357,7 @@ void GravacaoNota::recalcularCabecalho(int codNota, const std::function<void(Not
         sv.S_AL_ISS = valor(s, QStringLiteral("S_AL_ISS"));
         nota.servicos.push_back(sv);
     }
-    evento(nota);
+    evento(nota, cab, itens);
     Registro novo;
     cabecalhoDeCalculo(nota.cab, novo);
     if (antesDoCabecalho) antesDoCabecalho();
@@ -394,15 +395,12 @@ ResultadoCalculo GravacaoNota::gravarItem(int codNota, Registro& item) {
     }
 
     db::Transaction t(c_);
-    const Registro cab = lerCabecalho(c_, codNota);
-    if (cab.isEmpty()) throw Recusa(QStringLiteral("Localize a Nota para adicionar um Item!"));
     const bool nova = item.value(QStringLiteral("I_COD_ITEM")).isNull() || item.value(QStringLiteral("I_COD_ITEM")).toInt() == 0;
     ResultadoCalculo resultado;
     std::optional<ItemNota> calculado;
-    recalcularCabecalho(codNota, [&](Nota& nota) {
+    recalcularCabecalho(codNota, [&](Nota& nota, const Registro& cab, const QList<Registro>& atuais) {
         std::size_t pos = nota.itens.size();
         if (!nova) {
-            const QList<Registro> atuais = lerItens(c_, codNota);
             for (int k = 0; k < atuais.size(); ++k)
                 if (atuais[k].value(QStringLiteral("I_COD_ITEM")).toInt() == item.value(QStringLiteral("I_COD_ITEM")).toInt())
                     pos = static_cast<std::size_t>(k);
@@ -458,7 +456,7 @@ void GravacaoNota::excluirItem(int codNota, int codItem) {
     db::Transaction t(c_);
     c_.execute(QStringLiteral("delete from N_ITENS_NOTA where I_COD_ITEM = :I and I_N_COD_NOTA = :C"),
                {{QStringLiteral("I"), codItem}, {QStringLiteral("C"), codNota}});
-    recalcularCabecalho(codNota, [](Nota& nota) {
+    recalcularCabecalho(codNota, [](Nota& nota, const Registro&, const QList<Registro>&) {
         nota.linhaAtual = 0;
         Ao_Excluir_Item(nota);
     });
@@ -492,7 +490,7 @@ void GravacaoNota::gravarServico(int codNota, Registro& s) {
                    p);
     }
     const Valor iss = valor(s, QStringLiteral("S_AL_ISS"));
-    recalcularCabecalho(codNota, [&](Nota& nota) {
+    recalcularCabecalho(codNota, [&](Nota& nota, const Registro&, const QList<Registro>&) {
         nota.cab.S_BASE = Decimal(100, 0);
         nota.cab.S_ISS = iss;
         Ao_Salvar_Servico(nota);
@@ -504,7 +502,7 @@ void GravacaoNota::excluirServico(int codNota, int codServico) {
     db::Transaction t(c_);
     c_.execute(QStringLiteral("delete from N_SERVICO_NOTA where S_COD_SERVICO = :S and S_N_COD_NOTA = :C"),
                {{QStringLiteral("S"), codServico}, {QStringLiteral("C"), codNota}});
-    recalcularCabecalho(codNota, [](Nota& nota) {
+    recalcularCabecalho(codNota, [](Nota& nota, const Registro&, const QList<Registro>&) {
         nota.cab.S_BASE = Decimal(100, 0);
         if (nota.servicos.empty()) nota.cab.S_TOTAL_SERVICOS = Decimal(0, 0);
         Ao_Salvar_Servico(nota);

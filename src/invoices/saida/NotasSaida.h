@@ -49,6 +49,8 @@ const QStringList& unidadesFederacao();
 // Columns the screen writes, in table order; anything else in a Registro is ignored.
 const QStringList& colunasCabecalho();
 const QStringList& colunasItem();
+// The totals columns an item or service save writes back to the header.
+const QStringList& colunasTotais();
 
 Registro lerCabecalho(db::Connection& c, int codNota);
 QList<Registro> lerItens(db::Connection& c, int codNota);
@@ -109,7 +111,8 @@ public:
     void excluirParcela(int codFatura);
 
 private:
-    void recalcularCabecalho(int codNota, const std::function<void(Nota&)>& evento);
+    void recalcularCabecalho(int codNota,
+                             const std::function<void(Nota&, const Registro&, const QList<Registro>&)>& evento);
     db::Connection& c_;
 };
 
