@@ -1,9 +1,12 @@
 // The invoice screen "Notas de Saida" driven by its keys on a copy of the demo store.
+#include "core/Paths.h"
 #include "invoices/saida/TForm_Notafiscal6.h"
 #include "support/DbFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -233,6 +236,50 @@ TEST_F(TelaNotas, AnImportIntoAnUnsavedNoteIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(d->numero, 120);
     tela->registrarPagamento(3, QStringLiteral("N"), QStringLiteral("DUPLICATA"));
     EXPECT_EQ(tela->cabecalho().value("N_NUMPARCELAS").toInt(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TelaNotas, CfopAndCarrierPicksFillTheHeaderOnlyWhileItIsEdited) {
+    abrir(caixa());
+    localizar(120);
+    EXPECT_THROW(tela->Recebe_CFOP(QStringLiteral("6102"), QStringLiteral("VENDA FORA DO ESTADO")), Recusa);
+    tela->botao("SpAlterar")->click();
+    tela->Recebe_CFOP(QStringLiteral("6102"), QStringLiteral("VENDA FORA DO ESTADO"));
+    EXPECT_EQ(f("N_CFOP")->text(), QStringLiteral("6102"));
+    TransportadorEscolhido t;
+    t.TR_RAZAO = QStringLiteral("TRANSPORTES D'OESTE LTDA");
+    t.TR_ESTADO = QStringLiteral("PI");
+    tela->Recebe_Transportadora(t);
+    EXPECT_EQ(tela->UfTransportadora()->currentText(), QStringLiteral("PI"));
+    // Enter in "CFOP" binds the typed code: a quote in it finds nothing instead of failing.
+    digitar(f("N_CFOP"), QStringLiteral("5102'--X"));
+    enter(f("N_CFOP"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Nenhum registro encontrado com nome de: 5102'--X"));
+    tecla(Qt::Key_F2);
+    EXPECT_FALSE(tela->editando());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TelaNotas, AProductWhoseNcmIsMissingIsSavedAndNoted) {
+    abrir(caixa());
+    localizar(120);
+    QTest::keyClick(f("N_NOME_RAZAO"), Qt::Key_F3);
+    digitar(f("I_CODBARRA"), QStringLiteral("7898954000107"));  // its NCM is not in the demo extract
+    enter(f("I_CODBARRA"));
+    digitar(f("I_QTDE"), QStringLiteral("1"));
+    QTest::keyClick(f("I_QTDE"), Qt::Key_F4);
+    EXPECT_EQ(tela->itens().size(), 1);
+    EXPECT_TRUE(msgs.shown.contains(QStringLiteral("Codigo:7898954000107 Não Possue NCM! Atualizar o Item.")))
+        << msgs.shown.join(u'|').toStdString();
+    QFile log(paths::workFile(QStringLiteral("LOG_TRIBUTOS.TXT")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).trimmed(), QStringLiteral("7898954000107"));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "core/Formats.h"
 #include "core/Settings.h"
 #include "db/DataModule.h"
+#include "invoices/TForm_CFOPS.h"
+#include "invoices/TForm_PTransp.h"
+#include "invoices/LogTributos.h"
 #include "ui/CalculadoraMesa.h"
 #include "ui/Guarda.h"
 #include "ui/Messages.h"
@@ -359,6 +362,7 @@ void TForm_Notafiscal6::montarCabecalho(QWidget* w) {
     });
     connect(botoes_[QStringLiteral("SpCfops")], &QPushButton::clicked, this, [this] {
         if (aberturas().cfops) aberturas().cfops(this);
+        else abrirCfops(c_, this, this);
     });
     for (const char* calc : {"SpCalculadora1", "SpCalculadora2"}) {
         auto* b = new QPushButton(QStringLiteral("Calculadora"), w);
@@ -492,6 +496,7 @@ void TForm_Notafiscal6::montarTransportadora(QWidget* w) {
     botoes_.insert(QStringLiteral("SpTransportadora"), busca);
     connect(busca, &QPushButton::clicked, this, [this] {
         if (aberturas().transportadoras) aberturas().transportadoras(this);
+        else abrirTransportadoras(c_, this, this);
     });
     f->addRow(busca);
 }
@@ -941,7 +946,7 @@ void TForm_Notafiscal6::BuscarCfop() {
     }
     ui::protegido(this, [&] {
         const db::RecordSet rs = c_.query(
-            QStringLiteral("Select * From CFOP where CF_CODIGO_TRIB = :CODIGO ORDER BY CF_DESCRICAO ASC"),
+            QStringLiteral("Select * From CFOP where CF_CODIGO_TRIB = CAST(:CODIGO AS VARCHAR(100)) ORDER BY CF_DESCRICAO ASC"),
             {{QStringLiteral("CODIGO"), cfop}});
         if (rs.recordCount() == 0) {
             ui::messages().info(this, QStringLiteral("Nenhum registro encontrado com nome de: ") + cfop);
@@ -960,13 +965,15 @@ void TForm_Notafiscal6::Recebe_CFOP(const QString& codigo, const QString& descri
     campos_[QStringLiteral("N_CFOP")]->setFocus();
 }
 
-void TForm_Notafiscal6::Recebe_Transportadora(const QMap<QString, QString>& tr) {
+void TForm_Notafiscal6::Recebe_Transportadora(const TransportadorEscolhido& t) {
     if (!editando()) throw Recusa(QStringLiteral("Acione o Botão Alterar!!!"));
-    for (auto it = tr.cbegin(); it != tr.cend(); ++it) {
-        if (it.key() == QLatin1String("TR_ESTADO")) ufTransportadora_->setCurrentText(it.value());
-        else if (it.key() == QLatin1String("TR_UFVEIC")) ufVeiculo_->setCurrentText(it.value());
-        else if (QLineEdit* e = campos_.value(it.key()); e && it.key().startsWith(QLatin1String("TR_"))) e->setText(it.value());
-    }
+    campos_[QStringLiteral("TR_RAZAO")]->setText(t.TR_RAZAO.left(60));
+    campos_[QStringLiteral("TR_CNPJ")]->setText(t.TR_CNPJ.left(18));
+    campos_[QStringLiteral("TR_ENDERECO")]->setText(t.TR_ENDERECO.left(60));
+    campos_[QStringLiteral("TR_CIDADE")]->setText(t.TR_CIDADE.left(30));
+    ufTransportadora_->setCurrentText(t.TR_ESTADO.trimmed());
+    campos_[QStringLiteral("TR_INSCEST")]->setText(t.TR_INSCEST.left(18));
+    campos_[QStringLiteral("TR_PLACA")]->setText(t.TR_PLACA.left(12));
 }
 
 void TForm_Notafiscal6::PesquisarNumero() {
@@ -1124,6 +1131,8 @@ void TForm_Notafiscal6::SalvarItem() {
     ui::protegido(this, kErroInsercao, [&] {
         Registro item = lerCamposItem();
         const ResultadoCalculo r = g_->gravarItem(codNota(), item);
+        // The missing NCM is noted after the save; a failed write of the note never undoes the line.
+        if (r.ncmAusente) gravaLogTributos(r.codigoAusente);
         if (r.mensagem) ui::messages().info(this, *r.mensagem);
         estadoItem_ = Estado::Navegando;
         const int cod = item.value(QStringLiteral("I_COD_ITEM")).toInt();

@@ -2,6 +2,7 @@
 // "Notas de Saida": the store's outgoing invoices on pre-printed forms. Header with the recipient, product and
 // service lines with their taxes, carrier, totals, instalments and the printed/cancelled/billed boxes, and the
 // list of the notes registered. Every save goes through the invoice record (NotasSaida), one transaction each.
+#include "invoices/ReceptorNota.h"
 #include "invoices/saida/ImportacaoNota.h"
 #include "invoices/saida/NotasSaida.h"
 #include "ui/Session.h"
@@ -24,7 +25,7 @@ class QFrame;
 
 namespace orvia::notas {
 
-class TForm_Notafiscal6 : public QDialog, public DestinoNota {
+class TForm_Notafiscal6 : public QDialog, public DestinoNota, public ReceptorCfop, public ReceptorTransportadora {
     Q_OBJECT
 public:
     TForm_Notafiscal6(db::Connection& conexao, const ui::Session& sessao, QWidget* parent = nullptr);
@@ -49,8 +50,8 @@ public:
 
     // Picks handed back by the CFOP list and the carrier search. Refused (Recusa) when the header is neither
     // being inserted nor edited.
-    void Recebe_CFOP(const QString& CF_CODIGO_TRIB, const QString& CF_DESCRICAO);
-    void Recebe_Transportadora(const QMap<QString, QString>& colunasTR);
+    void Recebe_CFOP(const QString& CF_CODIGO_TRIB, const QString& CF_DESCRICAO) override;
+    void Recebe_Transportadora(const TransportadorEscolhido& t) override;
 
     // Header commands.
     void Inserir();
