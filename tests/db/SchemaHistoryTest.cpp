@@ -352,6 +352,9 @@ TEST(SchemaRepair, ChangesNothingOnATodaysStore) {
         for (const schema::Script& s : schema::scripts(kind)) {
             if (kind == QLatin1String("schema") && s.name.contains(QLatin1String("reparo"))) reparo = s.number;
             if (kind == QLatin1String("schema") && reparo != 0 && s.number > reparo) continue;
+            // The demo data of the stores the repair step was written for; later demo files fill tables of later
+            // steps, which this store does not have.
+            if (kind == QLatin1String("demo") && s.number > 10) continue;
             ASSERT_TRUE(QFile::copy(s.path, sql + u'/' + kind + u'/' + s.name)) << s.name.toStdString();
         }
     }
