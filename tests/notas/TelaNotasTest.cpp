@@ -277,6 +277,10 @@ TEST_F(TelaNotas, AProductWhoseNcmIsMissingIsSavedAndNoted) {
     EXPECT_EQ(tela->itens().size(), 1);
     EXPECT_TRUE(msgs.shown.contains(QStringLiteral("Codigo:7898954000107 Não Possue NCM! Atualizar o Item.")))
         << msgs.shown.join(u'|').toStdString();
+    // "Tributos" writes the approximate taxes into "Campo 5" and makes it editable.
+    tela->botao("SpTributos")->click();
+    EXPECT_TRUE(f("N_TEXTO5")->text().startsWith(QStringLiteral("Trib Aprox R$ "))) << f("N_TEXTO5")->text().toStdString();
+    EXPECT_FALSE(f("N_TEXTO5")->isReadOnly());
     QFile log(paths::workFile(QStringLiteral("LOG_TRIBUTOS.TXT")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()).trimmed(), QStringLiteral("7898954000107"));

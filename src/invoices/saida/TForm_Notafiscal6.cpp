@@ -176,6 +176,14 @@ TForm_Notafiscal6::TForm_Notafiscal6(db::Connection& conexao, const ui::Session&
             "MERCADORIA SUJEITO A SUBSTITUIÇÃO TRIBUTARIACONFORME CONSTA RICMS/00 ARTIGOS Nº313-0 E313-P"));
     });
     fa->addRow(st);
+    auto* tributos = new QPushButton(QStringLiteral("Tributos"), adicionais);
+    botoes_.insert(QStringLiteral("SpTributos"), tributos);
+    connect(tributos, &QPushButton::clicked, this, [this] {
+        QLineEdit* campo5 = campos_[QStringLiteral("N_TEXTO5")];
+        campo5->setReadOnly(false);
+        campo5->setText(campo5->text() + Texto_Tributos(cabecalhoParaCalculo(cab_), g_->fonte));
+    });
+    fa->addRow(tributos);
     paginasNota_->addTab(adicionais, QStringLiteral("Campos Adicionais"));
 
     auto* produtos = new QWidget;
