@@ -104,6 +104,10 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
     connect(f1, &QShortcut::activated, this, &TForm_Principal::SpClienteClick);
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, &TForm_Principal::SpPedidoClick);
+    // The invoices' button stays hidden; F4 opens them.
+    botao(QStringLiteral("NotaFiscal Saida F4"), QStringLiteral("SpNotaFiscal"), &TForm_Principal::SpNotaFiscalClick)->hide();
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(f4, &QShortcut::activated, this, &TForm_Principal::SpNotaFiscalClick);
 
     lbPassword_ = new QLabel(QStringLiteral("Password Ativo"), this);
     lbPassword_->setObjectName(QStringLiteral("LbPassword"));
@@ -303,6 +307,14 @@ void TForm_Principal::SpPedidoClick() {
         return;
     }
     if (aberturas().balcao) aberturas().balcao(this);
+}
+
+void TForm_Principal::SpNotaFiscalClick() {
+    if (!session_.permite(61)) {
+        ui::messages().info(this, ui::acessoNaoAutorizado(session_.usuario));
+        return;
+    }
+    if (aberturas().notasSaida) aberturas().notasSaida(this);
 }
 
 void TForm_Principal::WhatsAppClick() {

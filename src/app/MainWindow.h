@@ -43,6 +43,7 @@ public:
     // Commands.
     void SpClienteClick();
     void SpPedidoClick();
+    void SpNotaFiscalClick();
     void SpPasswordClick();
     void WhatsAppClick();
     void CorTelaClick();
@@ -51,6 +52,7 @@ public:
     struct Aberturas {
         std::function<void(QWidget*)> cadastroClientes;
         std::function<void(QWidget*)> balcao;
+        std::function<void(QWidget*)> notasSaida;
         std::function<void(const QString& url)> abrirEndereco;
         std::function<void(const db::RecordSet& mensagens)> mensagensDoDia;
         std::function<void(const db::RecordSet& atualizacoes)> ultimasAtualizacoes;

@@ -9,6 +9,7 @@
 #include "counter/ImpressaoBalcao.h"
 #include "counter/TFormBalcao_Orca.h"
 #include "orders/TForm_Cupom_Orc.h"
+#include "invoices/saida/TForm_Notafiscal6.h"
 #include "products/TForm_PRapida.h"
 #include "print/PageReport.h"
 #include "ui/Messages.h"
@@ -36,6 +37,7 @@ void ligarTelas() {
     TForm_Principal::aberturas().balcao = [](QWidget* parent) {
         counter::TFormBalcao_Orca::abrir(parent, QStringLiteral("Erro ao tentar exibir o formulário de Pedido/Orçamento!!"));
     };
+    TForm_Principal::aberturas().notasSaida = [](QWidget* parent) { notas::TForm_Notafiscal6::abrir(parent); };
 }
 
 bool carregarTraducoesQt() {

@@ -106,6 +106,24 @@ TEST_F(MainWindowTest, CounterOpensWithF2OnlyWithFlagA44) {
     EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Acesso não Autorizado para Usuário:VENDEDOR")});
 }
 
+TEST_F(MainWindowTest, InvoicesOpenWithF4OnlyWithFlagA61AndTheirButtonStaysHidden) {
+    int notasAbertas = 0;
+    TForm_Principal::aberturas().notasSaida = [&](QWidget*) { ++notasAbertas; };
+    auto w = abrir(QStringLiteral("CAIXA"), QStringLiteral("3655678"));  // A61 = "S"
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("SpNotaFiscal"))->isHidden());
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    EXPECT_EQ(notasAbertas, 1);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    auto v = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));  // A61 = "N"
+    v->show();
+    QApplication::setActiveWindow(v.get());
+    QTest::keyClick(v.get(), Qt::Key_F4);
+    EXPECT_EQ(notasAbertas, 1);
+    EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Acesso não Autorizado para Usuário:VENDEDOR")});
+}
+
 TEST_F(MainWindowTest, ShowsTodaysBirthdaysAgendaAndUnreadMessages) {
     auto w = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));
     // The demo has clients born today; the panel lists them.
