@@ -8,6 +8,7 @@
 #include "counter/Garantia.h"
 #include "counter/ImpressaoBalcao.h"
 #include "counter/TFormBalcao_Orca.h"
+#include "orders/TForm_Cupom_Orc.h"
 #include "products/TForm_PRapida.h"
 #include "print/PageReport.h"
 #include "ui/Messages.h"
@@ -27,6 +28,7 @@ void ligarTelas() {
     counter::instalarImpressaoBalcao();
     counter::instalarGarantia();
     products::instalarPesquisaRapida();
+    orders::instalarPedidos();
     counter::definirDadosLoja([] {
         const StoreIdentity& s = StoreIdentity::instance();
         return counter::DadosLoja{s.fantasia(), s.cnpj(), s.endereco(), s.bairro(), s.cidade(), s.telefone()};

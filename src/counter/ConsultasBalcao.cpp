@@ -1,32 +1,72 @@
 #include "counter/ConsultasBalcao.h"
 
 #include "db/Connection.h"
+#include "db/RecordSet.h"
+
+#include <memory>
 
 namespace orvia::counter {
+
+namespace {
+
+// One row of a product look-up, whichever procedure returned it; `valor(nome)` reads a column, `tem(nome)` tells
+// whether the procedure returns it.
+template <typename Valor, typename Tem>
+Produto produtoDe(Valor valor, Tem tem) {
+    Produto p;
+    p.codigo = valor(QStringLiteral("CODIGO")).toInt();
+    p.codBarras = valor(QStringLiteral("CODBARRAS")).toString().trimmed();
+    p.descricao = valor(QStringLiteral("DESCRICAO")).toString();
+    p.unidades = valor(QStringLiteral("UNIDADES")).toString();
+    p.codFabricante = valor(QStringLiteral("COD_FABLICANTE")).toString();
+    p.localizacao = valor(QStringLiteral("LOCALIZACAO")).toString();
+    p.localizacao2 = valor(QStringLiteral("LOCALIZACAO2")).toString();
+    p.farCodMedic = valor(QStringLiteral("FAR_COD_MEDIC")).toString();
+    p.artigo = valor(QStringLiteral("ARTIGO")).toString().trimmed();
+    p.preco = valor(QStringLiteral("PRECO"));
+    p.precoPrazo = valor(QStringLiteral("PRECO_PRAZO"));
+    p.precoAtacado = valor(QStringLiteral("PRECO_ATACADO"));
+    p.custo = valor(QStringLiteral("CUSTO"));
+    p.estoque = valor(QStringLiteral("ESTOQUE"));
+    p.quantAtacado = valor(QStringLiteral("QUANT_ATACADO"));
+    p.componentesKit = tem(QStringLiteral("KIT")) ? valor(QStringLiteral("KIT")).toInt() : 0;
+    if (tem(QStringLiteral("RESERVADO"))) p.reservado = valor(QStringLiteral("RESERVADO")).toDecimal(3);
+    return p;
+}
+
+// A look-up for a whole batch: the statement is prepared once and run for every code.
+BuscaProduto buscaPreparada(db::Connection& c, const QString& sql, QList<std::pair<QString, QString>> fixos) {
+    auto st = std::make_shared<db::Statement>(c, sql);
+    return [st, fixos = std::move(fixos)](const QString& codigo) -> std::optional<Produto> {
+        db::Params params{{QStringLiteral("param"), codigo}};
+        for (const auto& [nome, valor] : fixos) params.add(nome, valor);
+        const db::RecordSet rs = st->query(params);
+        if (rs.isEmpty()) return std::nullopt;
+        return produtoDe([&rs](const QString& n) { return rs.value(0, n); },
+                         [&rs](const QString& n) { return rs.fieldIndex(n) >= 0; });
+    };
+}
+
+}  // namespace
 
 std::optional<Produto> ConsultasBalcao::produto(const QString& codigo) {
     const db::Row r = c_.queryRow(QStringLiteral("select  * from PROC_ESTOQUE_PDV6_A2B(:param)"),
                                   {{QStringLiteral("param"), codigo}});
     if (r.isEmpty()) return std::nullopt;
-    Produto p;
-    p.codigo = r.value(QStringLiteral("CODIGO")).toInt();
-    p.codBarras = r.value(QStringLiteral("CODBARRAS")).toString().trimmed();
-    p.descricao = r.value(QStringLiteral("DESCRICAO")).toString();
-    p.unidades = r.value(QStringLiteral("UNIDADES")).toString();
-    p.codFabricante = r.value(QStringLiteral("COD_FABLICANTE")).toString();
-    p.localizacao = r.value(QStringLiteral("LOCALIZACAO")).toString();
-    p.localizacao2 = r.value(QStringLiteral("LOCALIZACAO2")).toString();
-    p.farCodMedic = r.value(QStringLiteral("FAR_COD_MEDIC")).toString();
-    p.artigo = r.value(QStringLiteral("ARTIGO")).toString().trimmed();
-    p.preco = r.value(QStringLiteral("PRECO"));
-    p.precoPrazo = r.value(QStringLiteral("PRECO_PRAZO"));
-    p.precoAtacado = r.value(QStringLiteral("PRECO_ATACADO"));
-    p.custo = r.value(QStringLiteral("CUSTO"));
-    p.estoque = r.value(QStringLiteral("ESTOQUE"));
-    p.quantAtacado = r.value(QStringLiteral("QUANT_ATACADO"));
-    p.componentesKit = r.contains(QStringLiteral("KIT")) ? r.value(QStringLiteral("KIT")).toInt() : 0;
-    if (r.contains(QStringLiteral("RESERVADO"))) p.reservado = r.value(QStringLiteral("RESERVADO")).toDecimal(3);
-    return p;
+    return produtoDe([&r](const QString& n) { return r.value(n); }, [&r](const QString& n) { return r.contains(n); });
+}
+
+BuscaProduto ConsultasBalcao::buscaVenda() {
+    return buscaPreparada(c_, QStringLiteral("select  * from PROC_ESTOQUE_PDV6_A2B(:param)"), {});
+}
+
+BuscaProduto ConsultasBalcao::buscaPedido(const QString& numeroDav) {
+    return buscaPreparada(c_, QStringLiteral("select * from  PROC_PESQ_ESTOQUE_GERAL_AA1(:param,:param2)"),
+                          {{QStringLiteral("param2"), numeroDav}});
+}
+
+BuscaProduto ConsultasBalcao::buscaCusto() {
+    return buscaPreparada(c_, QStringLiteral("select  * from PROC_ESTOQUE_PDV6_A(:param)"), {});
 }
 
 QList<ComponenteKit> ConsultasBalcao::componentesKit(const QString& codBarrasKit) {

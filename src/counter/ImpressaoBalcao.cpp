@@ -21,6 +21,8 @@ std::function<DadosLoja()>& fonteLoja() {
 
 void definirDadosLoja(std::function<DadosLoja()> fonte) { fonteLoja() = std::move(fonte); }
 
+DadosLoja dadosLoja() { return fonteLoja() ? fonteLoja()() : DadosLoja{}; }
+
 static void imprimirNoBalcaoSemGuarda(TFormBalcao_Orca* tela, const QString& numero, const QString& titulo);
 
 namespace {

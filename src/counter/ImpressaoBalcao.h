@@ -12,6 +12,8 @@ class TFormBalcao_Orca;
 
 // The store's header lines; the program fills it from its identity file at start-up.
 void definirDadosLoja(std::function<DadosLoja()> fonte);
+// The store's header lines as set at start-up (empty before).
+DadosLoja dadosLoja();
 
 // The DAV just stored, printed through the preview (Part of the after-save steps). Throws nothing; the messages of
 // the document and of the device are shown to the user.

@@ -5,6 +5,7 @@
 #include "counter/ConsultasBalcao.h"
 #include "counter/GravacaoDav.h"
 #include "counter/ListaDav.h"
+#include "counter/LoteBalcao.h"
 #include "counter/Precos.h"
 #include "db/RecordSet.h"
 #include "products/TForm_PRapida.h"
@@ -119,6 +120,10 @@ public:
     // Adds a product as looked up with an accepted quantity: typed entry, the product search, kits and importers
     // all come through here.
     Entrada AdicionarProduto(const Produto& p, const Decimal& quantidade);
+    // A batch of items (a stored DAV brought back, a sheet, a replenishment list): every product is looked up first,
+    // and a failed look-up leaves the list and its files as they were; then the rows are added, the list is priced
+    // once and Orcamento2.xml written once. ModoLote::Venda prices with the counter's price type and table.
+    ResultadoLote AdicionarLote(const QList<ItemLote>& itens, const BuscaProduto& busca, OpcoesLote opcoes);
 
     // What the product search hands over.
     counter::Tabela tabelaBalcao() const override { return estado_.tabela; }

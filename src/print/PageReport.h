@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -23,6 +24,26 @@ struct ReportColumn {
     std::function<QString(const db::Value&)> format = {};
 };
 
+// A label printed before the value of a parameter ("Cnpj/Cpf:" + parameter "CNPJ"); a line without value is left out.
+struct LabelledValue {
+    QString label;
+    QString parameter;
+};
+
+// A boxed block of labelled values under the title ("Cliente", "Orçamento").
+struct LabelledBlock {
+    QString caption;
+    QList<LabelledValue> values;  // laid out side by side, wrapping onto the next line of the block
+};
+
+// A letterhead in place of the store lines: a logo (the image file named by a parameter) beside the company's
+// lines; the first line is the company's name, the others are label and value.
+struct Letterhead {
+    QString logoParameter;
+    QString nameParameter;
+    QList<LabelledValue> lines;
+};
+
 // The layout of a named report: a title, its columns, optional totals, and what parameters it shows.
 struct ReportLayout {
     QString title;
@@ -30,6 +51,10 @@ struct ReportLayout {
     QStringList totalFields;          // fields summed at the end
     QStringList parameterLines;       // names of parameters printed under the title ("Período", ...)
     bool landscape = false;
+    std::optional<Letterhead> letterhead;  // empty: the store lines of parameters "01".."12"
+    QList<LabelledBlock> blocks;           // under the title, on every page
+    QList<LabelledValue> summary;          // after the last row ("Total" and the DAV's value)
+    bool pageOfPages = false;              // footer "n / m", "Hora:" and "Data:"
 };
 
 // The layouts of the program, by report name ("Rp_Tipo_Servico", ...). Each subsystem registers its own.

@@ -155,6 +155,35 @@ std::optional<ReportDocument> ReportDocument::build(const ReportLayout& layout, 
     d.pageSize_ = layout.landscape ? a4.transposed() : a4;
     d.printedAt_ = printedAt;
     d.storeLines_ = storeLines(parameters);
+    d.pageOfPages_ = layout.pageOfPages;
+    if (layout.letterhead) {
+        d.storeLines_ = {parameters.value(layout.letterhead->nameParameter).trimmed()};
+        for (const LabelledValue& v : layout.letterhead->lines)
+            d.storeLines_ << labelled(v.label, parameters.value(v.parameter));
+        d.storeLines_.removeAll(QString());
+        if (d.storeLines_.isEmpty()) d.storeLines_ << QString();
+        d.logoFile_ = parameters.value(layout.letterhead->logoParameter);
+    }
+    {
+        const double width = d.pageSize_.width() - 2 * kMarginX - 2 * kPadX;
+        const QFontMetricsF fm(fontFor(Role::Parameter));
+        for (const LabelledBlock& b : layout.blocks) {
+            Block block{b.caption, {}};
+            QString line;
+            for (const LabelledValue& v : b.values) {
+                const QString piece = v.label + QStringLiteral(" ") + parameters.value(v.parameter).simplified();
+                const QString candidate = line.isEmpty() ? piece : line + QStringLiteral("    ") + piece;
+                if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+                    block.lines << line;
+                    line = piece;
+                } else {
+                    line = candidate;
+                }
+            }
+            if (!line.isEmpty()) block.lines << fm.elidedText(line, Qt::ElideRight, width);
+            d.blocks_ << block;
+        }
+    }
     for (const QString& name : layout.parameterLines)
         if (parameters.contains(name)) d.parameterLines_ << name + QStringLiteral(": ") + parameters.value(name);
 
@@ -244,6 +273,20 @@ std::optional<ReportDocument> ReportDocument::build(const ReportLayout& layout, 
         d.totals_ << loose;
     }
 
+    if (!layout.summary.isEmpty()) {
+        const QFont font = fontFor(Role::Total);
+        const double usable2 = d.pageSize_.width() - 2 * kMarginX;
+        for (const LabelledValue& v : layout.summary) {
+            Row line;
+            line.spanning = true;
+            line.cells << Cell{fitLines(v.label + QStringLiteral(" ") + parameters.value(v.parameter), font,
+                                        usable2 - 2 * kPadX, 1),
+                               Qt::AlignRight};
+            finish(line, Role::Total);
+            d.totals_ << line;
+        }
+    }
+
     d.bodyTop_ = d.header(nullptr) + (d.headings_.isEmpty() ? 0 : d.headings_.first().height);
     const double bottom = d.footerTop() - kGap;
     Page page;
@@ -276,10 +319,23 @@ double ReportDocument::footerTop() const {
 }
 
 double ReportDocument::header(QPainter* p) const {
-    const double left = kMarginX;
-    const double width = pageSize_.width() - 2 * kMarginX;
+    double left = kMarginX;
+    double width = pageSize_.width() - 2 * kMarginX;
     double y = kMarginTop;
     if (p) p->setPen(kInk);
+    double logoBottom = y;
+    if (!logoFile_.isEmpty()) {
+        // The logo keeps its proportions in a box of 40 x 22 mm beside the lines.
+        const QImage logo(logoFile_);
+        const QSizeF box(40 * kMm, 22 * kMm);
+        if (!logo.isNull()) {
+            const QSizeF s = QSizeF(logo.size()).scaled(box, Qt::KeepAspectRatio);
+            if (p) p->drawImage(QRectF(QPointF(left, y), s), logo);
+            logoBottom = y + s.height();
+        }
+        left += box.width() + kGap;
+        width -= box.width() + kGap;
+    }
     for (int i = 0; i < storeLines_.size(); ++i) {
         const Role role = i == 0 ? Role::StoreName : Role::StoreText;
         if (storeLines_[i].isEmpty()) continue;
@@ -289,6 +345,9 @@ double ReportDocument::header(QPainter* p) const {
         }
         y += lineHeight(role);
     }
+    y = std::max(y, logoBottom);
+    left = kMarginX;
+    width = pageSize_.width() - 2 * kMarginX;
     y += kGap / 2;
     if (p) hline(*p, left, left + width, y, 0.4, kInk);
     y += kGap;
@@ -307,6 +366,25 @@ double ReportDocument::header(QPainter* p) const {
             drawLine(*p, text, Role::Parameter, left, y, Qt::AlignLeft, width);
         }
         y += lineHeight(Role::Parameter);
+    }
+    for (const Block& b : blocks_) {
+        y += kGap / 2;
+        const double top = y;
+        if (p) {
+            p->setPen(kInk);
+            drawLine(*p, b.caption, Role::Heading, left + kPadX, y + kPadY, Qt::AlignLeft, width);
+        }
+        y += lineHeight(Role::Heading) + kPadY;
+        for (const QString& line : b.lines) {
+            if (p) drawLine(*p, line, Role::Parameter, left + kPadX, y, Qt::AlignLeft, width - 2 * kPadX);
+            y += lineHeight(Role::Parameter);
+        }
+        y += kPadY;
+        if (p) {
+            p->setPen(QPen(kRule, 0.25 * kMm));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(left, top, width, y - top));
+        }
     }
     return y + kGap;
 }
@@ -335,6 +413,14 @@ void ReportDocument::paintFooter(QPainter& p, int page) const {
     hline(p, left, left + width, top, 0.25, kRule);
     p.setPen(kInk);
     const double y = top + kGap / 2;
+    if (pageOfPages_) {
+        drawLine(p, QStringLiteral("Hora: ") + printedAt_.toString(QStringLiteral("hh:mm:ss")) +
+                        QStringLiteral("    Data: ") + printedAt_.toString(QStringLiteral("dd/MM/yyyy")),
+                 Role::Footer, left, y, Qt::AlignLeft, width);
+        drawLine(p, QStringLiteral("%1 / %2").arg(page + 1).arg(pageCount()), Role::Footer, left, y, Qt::AlignRight,
+                 width);
+        return;
+    }
     drawLine(p, QStringLiteral("Impresso em ") + printedAt_.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
              Role::Footer, left, y, Qt::AlignLeft, width);
     drawLine(p, QStringLiteral("Página %1 de %2").arg(page + 1).arg(pageCount()), Role::Footer, left, y,

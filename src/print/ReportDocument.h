@@ -70,6 +70,13 @@ private:
     QDateTime printedAt_;
     QStringList storeLines_;      // trade name first, then the address and contact lines
     QStringList parameterLines_;  // "Período: 01/03/2024 a 31/03/2024"
+    QString logoFile_;            // letterhead logo, empty for none
+    struct Block {
+        QString caption;
+        QStringList lines;  // the labelled values, packed into lines that fit the page
+    };
+    QList<Block> blocks_;
+    bool pageOfPages_ = false;
     QList<double> columnX_;       // left edge of each column, then the right edge of the last
     QList<Row> headings_;         // one row, or none when the layout has no columns
     QList<Row> rows_;
