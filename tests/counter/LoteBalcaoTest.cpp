@@ -1,5 +1,6 @@
 // Many items entering the counter at once (a DAV brought back, a sheet): all of them or none, one re-pricing and one
 // write of the snapshot.
+#include "core/Formats.h"
 #include "core/Paths.h"
 #include "counter/ConsultasBalcao.h"
 #include "counter/ListaDav.h"
