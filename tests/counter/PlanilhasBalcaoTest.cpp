@@ -245,3 +245,17 @@ TEST_F(PlanilhasBalcaoTest, AnExportThatIsRefusedOrCannotBeWrittenLeavesNoFile) 
 }
 
 }  // namespace
+
+namespace {
+
+// The README's demo step: every row of the demo sheet enters, nothing is left out.
+TEST_F(PlanilhasBalcaoTest, TheDemoSheetEntersWhole) {
+    ORVIA_REQUIRE_SERVER();
+    abrir();
+    escolhida = QStringLiteral(ORVIA_TEST_SOURCE_DIR "/demo/pedido-demo.ods");
+    comando(QStringLiteral("Excel/Pedido"));
+    EXPECT_EQ(lista().recordCount(), 6);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << mostrados().toStdString();
+}
+
+}  // namespace
