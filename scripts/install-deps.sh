@@ -19,7 +19,7 @@ packages=(
   poppler-utils
   qt6-translations-l10n
   libcups2-dev
-  libxlsxwriter-dev xdg-utils
+  libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev xdg-utils unzip
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "clients/ClientRegister.h"
 #include "counter/Garantia.h"
 #include "counter/ImpressaoBalcao.h"
+#include "counter/PlanilhasBalcao.h"
 #include "counter/TFormBalcao_Orca.h"
 #include "orders/TForm_Cupom_Orc.h"
 #include "invoices/saida/TForm_Notafiscal6.h"
@@ -28,6 +29,7 @@ void ligarTelas() {
     counter::TFormBalcao_Orca::definirIpEstacao(enderecoIpLocal());
     counter::instalarImpressaoBalcao();
     counter::instalarGarantia();
+    counter::instalarPlanilhasBalcao();
     products::instalarPesquisaRapida();
     orders::instalarPedidos();
     counter::definirDadosLoja([] {
