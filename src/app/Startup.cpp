@@ -5,7 +5,6 @@
 #include "app/MainWindow.h"
 #include "app/StoreIdentity.h"
 #include "clients/ClientRegister.h"
-#include "counter/Garantia.h"
 #include "counter/ImpressaoBalcao.h"
 #include "counter/TFormBalcao_Orca.h"
 #include "products/TForm_PRapida.h"
@@ -24,8 +23,6 @@ void ligarTelas() {
         clients::TForm_Cliente::abrir(QStringLiteral("Erro ao tentar exibir o formulário de Clientes!!"));
     };
     counter::TFormBalcao_Orca::definirIpEstacao(enderecoIpLocal());
-    counter::instalarImpressaoBalcao();
-    counter::instalarGarantia();
     products::instalarPesquisaRapida();
     counter::definirDadosLoja([] {
         const StoreIdentity& s = StoreIdentity::instance();
