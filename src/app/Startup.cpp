@@ -5,7 +5,6 @@
 #include "app/MainWindow.h"
 #include "app/StoreIdentity.h"
 #include "clients/ClientRegister.h"
-#include "counter/Garantia.h"
 #include "counter/ImpressaoBalcao.h"
 #include "counter/PlanilhasBalcao.h"
 #include "counter/TFormBalcao_Orca.h"
@@ -27,8 +26,6 @@ void ligarTelas() {
         clients::TForm_Cliente::abrir(QStringLiteral("Erro ao tentar exibir o formulário de Clientes!!"));
     };
     counter::TFormBalcao_Orca::definirIpEstacao(enderecoIpLocal());
-    counter::instalarImpressaoBalcao();
-    counter::instalarGarantia();
     counter::instalarPlanilhasBalcao();
     products::instalarPesquisaRapida();
     orders::instalarPedidos();

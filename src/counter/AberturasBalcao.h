@@ -1,8 +1,8 @@
 #pragma once
-// Screens and steps the counter screen reaches through hooks installed at start-up (the product search, the
-// subsystems still to come, the print and warranty steps); each is optional and the counter does without it.
-#include "counter/GravacaoDav.h"
-
+// The screens the counter opens that it cannot call itself: the subsystems still to come, and the product search,
+// whose library is built on this one. The start-up installs them; each is optional and the counter does without it.
+// Everything of the counter's own library (printing and the print queue, the warranty commands, serial numbers,
+// the discount calculators and the payment discount) is called directly.
 #include <QString>
 #include <functional>
 
@@ -11,9 +11,6 @@ namespace orvia::counter {
 class TFormBalcao_Orca;
 
 struct AberturasBalcao {
-    std::function<void(TFormBalcao_Orca*, bool duploClique)> calculadoraDesconto;  // one item (grid)
-    std::function<void(TFormBalcao_Orca*)> calculadoraTotal;                      // "Desc/Acres %"
-    std::function<bool(TFormBalcao_Orca*, bool pix)> descontoPagamento;           // the "%" buttons
     std::function<void(TFormBalcao_Orca*)> pesquisaEstoque;
     std::function<void(TFormBalcao_Orca*)> pesquisaOrcamento;
     std::function<void(TFormBalcao_Orca*)> pedidoFiliais;
@@ -21,12 +18,6 @@ struct AberturasBalcao {
     std::function<void(TFormBalcao_Orca*, const QString& comando)> importar;
     std::function<void(TFormBalcao_Orca*)> orcamentoMatriz;
     std::function<void(TFormBalcao_Orca*)> watsapp;
-    std::function<void(TFormBalcao_Orca*, FormaPagamento forma)> garantia;  // "Garantia", "Laudo"
-    // Printing after a save: the DAV just stored, its title ("ORCAMENTO" / "PEDIDO").
-    std::function<void(TFormBalcao_Orca*, const QString& numero, const QString& titulo)> imprimir;
-    std::function<void(TFormBalcao_Orca*, const QString& numero)> filaImpressao;  // IMP_CODIGO "1"
-    // The serial numbers of an item sold with a warranty (barcode, description); returns the text typed.
-    std::function<QString(TFormBalcao_Orca*, const QString& codigo, const QString& descricao)> serieGarantia;
 };
 
 }  // namespace orvia::counter

@@ -288,16 +288,4 @@ void LancarSerie(TFormBalcao_Orca& t) {
     }
 }
 
-void instalarGarantia() {
-    auto& a = TFormBalcao_Orca::aberturas();
-    a.garantia = [](TFormBalcao_Orca* t, FormaPagamento forma) {
-        if (!t) return;
-        if (forma == FormaPagamento::Garantia) Garantia(*t);
-        else if (forma == FormaPagamento::Laudo) Laudo(*t);
-    };
-    a.serieGarantia = [](TFormBalcao_Orca* t, const QString& codigo, const QString& descricao) {
-        return TForm_SerieGarantia::pedir(codigo, descricao, QString(), t).value_or(QString());
-    };
-}
-
 }  // namespace orvia::counter

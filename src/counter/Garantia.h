@@ -70,10 +70,7 @@ void montarLaudo(print::DocumentoTexto& doc, const LaudoImpresso& laudo, const D
 // The store's identity from the page reports' store parameters.
 DadosLoja lojaAtual();
 
-// Where a finished technical report goes (preview or printer); the start-up wires the device. Nothing by default.
-using SaidaLaudo = std::function<void(print::DocumentoTexto& doc)>;
-void definirSaidaLaudo(SaidaLaudo saida);
-// Reads, lays out and hands the technical report of `numero` to the output. False, after
+// Reads and lays out the technical report of `numero` and shows it in the preview, which prints it. False, after
 // "Orçamento/Pré Venda não encontrado", when the DAV has no stored items.
 bool imprimirLaudo(db::Connection& c, const QString& numero, const QString& pagamento, const QString& impressora,
                    QWidget* parent = nullptr);
@@ -84,8 +81,5 @@ void Laudo(TFormBalcao_Orca& tela);          // "Laudo..........................
 bool ConfirmaLaudo(TFormBalcao_Orca& tela);  // the panel's "Confirma Laudo"
 void LancarSerie(TFormBalcao_Orca& tela);    // the serial-number button, with this hint:
 inline const QString kDicaSerie = QStringLiteral("Lançamento  numero de serie para Garantia");
-
-// Sets the counter's warranty and serial-number hooks; called once at start-up.
-void instalarGarantia();
 
 }  // namespace orvia::counter

@@ -6,17 +6,13 @@
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 #include "print/DocumentoTexto.h"
+#include "print/ImpressoraTexto.h"
 #include "print/PageReport.h"
 #include "ui/Messages.h"
 
 namespace orvia::counter {
 
 namespace {
-
-SaidaLaudo& saida() {
-    static SaidaLaudo s;
-    return s;
-}
 
 QString data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
@@ -135,8 +131,6 @@ void montarLaudo(print::DocumentoTexto& doc, const LaudoImpresso& l, const Dados
     doc.antesNovaPagina = nullptr;
 }
 
-void definirSaidaLaudo(SaidaLaudo s) { saida() = std::move(s); }
-
 bool imprimirLaudo(db::Connection& c, const QString& numero, const QString& pagamento, const QString& impressora,
                    QWidget* parent) {
     const LaudoImpresso l = lerLaudo(c, numero, pagamento);
@@ -147,7 +141,11 @@ bool imprimirLaudo(db::Connection& c, const QString& numero, const QString& paga
     print::DocumentoTexto doc;
     doc.config().impressora = impressora;
     montarLaudo(doc, l, lojaAtual(), clock::now().time());
-    if (saida()) saida()(doc);
+    // Through the preview, whose "Imprimir" sends it to the report's printer.
+    print::ImpressoraTexto imp(doc.config());
+    imp.documento() = doc;
+    imp.definirTitulo(QStringLiteral("Laudo"));
+    imp.concluir(parent);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "counter/ImpressaoBalcao.h"
 
-#include "counter/Garantia.h"
 #include "counter/TFormBalcao_Orca.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
@@ -23,24 +22,7 @@ void definirDadosLoja(std::function<DadosLoja()> fonte) { fonteLoja() = std::mov
 
 DadosLoja dadosLoja() { return fonteLoja() ? fonteLoja()() : DadosLoja{}; }
 
-static void imprimirNoBalcaoSemGuarda(TFormBalcao_Orca* tela, const QString& numero, const QString& titulo);
-
-namespace {
-// The finished document through the preview, whose "Imprimir" sends it to the document's printer.
-void mostrarDocumento(print::DocumentoTexto& doc, const QString& titulo, QWidget* parent) {
-    print::ImpressoraTexto imp(doc.config());
-    imp.documento() = doc;
-    imp.definirTitulo(titulo);
-    imp.concluir(parent);
-}
-}  // namespace
-
 void imprimirNoBalcao(TFormBalcao_Orca* tela, const QString& numero, const QString& titulo) {
-    // Reading the stored DAV reaches the database too: the print step fails on its own, with the server's message.
-    ui::protegido(tela, [&] { imprimirNoBalcaoSemGuarda(tela, numero, titulo); });
-}
-
-static void imprimirNoBalcaoSemGuarda(TFormBalcao_Orca* tela, const QString& numero, const QString& titulo) {
     const EstadoBalcao& e = tela->estado();
     db::Connection& c = db::TDM::instance().conexao();
     const QString impressora = e.IMP_PED_LX300 == QLatin1String("1") ? e.IMP_REDE_LX300 : QString();
@@ -83,14 +65,6 @@ static void imprimirNoBalcaoSemGuarda(TFormBalcao_Orca* tela, const QString& num
 
 void enfileirarNoBalcao(TFormBalcao_Orca*, const QString& numero) {
     enfileirar(db::TDM::instance().conexao(), numero);
-}
-
-void instalarImpressaoBalcao() {
-    TFormBalcao_Orca::aberturas().imprimir = imprimirNoBalcao;
-    TFormBalcao_Orca::aberturas().filaImpressao = enfileirarNoBalcao;
-    definirSaidaLaudo([](print::DocumentoTexto& doc) {
-        mostrarDocumento(doc, QStringLiteral("Laudo"), TFormBalcao_Orca::aberto());
-    });
 }
 
 }  // namespace orvia::counter

@@ -15,12 +15,11 @@ void definirDadosLoja(std::function<DadosLoja()> fonte);
 // The store's header lines as set at start-up (empty before).
 DadosLoja dadosLoja();
 
-// The DAV just stored, printed through the preview (Part of the after-save steps). Throws nothing; the messages of
-// the document and of the device are shown to the user.
+// The DAV just stored, printed through the preview: one of the counter's after-save steps. A failure to read the
+// stored DAV or to lay it out is thrown (db::DbError, std::exception), for the step to report it with the DAV's
+// number; the messages of the document and of the device, and the preview's own database work, are shown there.
 void imprimirNoBalcao(TFormBalcao_Orca* tela, const QString& numero, const QString& titulo);
-// The order queued for the print station (IMP_CODIGO "1"): only its number.
+// The order queued for the print station (IMP_CODIGO "1"): only its number. Throws db::DbError.
 void enfileirarNoBalcao(TFormBalcao_Orca* tela, const QString& numero);
-// Installs both as the counter's after-save steps.
-void instalarImpressaoBalcao();
 
 }  // namespace orvia::counter

@@ -89,10 +89,11 @@ Agregados agregados(const db::RecordSet& lista) {
     return a;
 }
 
-Decimal custoCodificado(const Decimal& totalCusto) {
-    const auto fator = fmt::parseDecimal(settings::read(settings::kFatorCusto));
-    return totalCusto.multiplicado(fator.value_or(Decimal(1, 0)), 2);
-}
+Decimal fatorCusto() { return fmt::parseDecimal(settings::read(settings::kFatorCusto)).value_or(Decimal(1, 0)); }
+
+Decimal custoCodificado(const Decimal& totalCusto, const Decimal& fator) { return totalCusto.multiplicado(fator, 2); }
+
+Decimal custoCodificado(const Decimal& totalCusto) { return custoCodificado(totalCusto, fatorCusto()); }
 
 namespace {
 QString codigoDaLinha(const Produto& p) {
@@ -102,11 +103,12 @@ QString codigoDaLinha(const Produto& p) {
 
 int linhaDoProduto(const db::RecordSet& lista, const Produto& p) {
     const QString barras = codigoDaLinha(p);
+    // Runs on every entry over the whole list: the values are compared where they are stored, never copied.
     for (int r = 0, n = lista.recordCount(); r < n; ++r) {
-        const db::Value codigo = lista.value(r, campo::Codigo);
+        const db::Value& codigo = lista.valueRef(r, campo::Codigo);
         if (p.codigo != 0 && !codigo.isNull()) {
             if (codigo.toInt() == p.codigo) return r;
-        } else if (lista.value(r, campo::CodBarras).toString().trimmed() == barras) {
+        } else if (lista.valueRef(r, campo::CodBarras).toString().trimmed() == barras) {
             return r;
         }
     }

@@ -70,6 +70,9 @@ Agregados agregados(const db::RecordSet& lista);
 
 // The cost shown to staff in code: the list's cost times the factor of the setting (CHAVE.Ini), to the cent.
 Decimal custoCodificado(const Decimal& totalCusto);
+// The same with the factor already read (the screen reads it once when it opens, not on every item).
+Decimal fatorCusto();
+Decimal custoCodificado(const Decimal& totalCusto, const Decimal& fator);
 
 struct Produto;
 struct TotaisLinha;

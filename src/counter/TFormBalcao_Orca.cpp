@@ -190,6 +190,7 @@ void TFormBalcao_Orca::lerConfiguracoes() {
     estado_.IMPRIME_2VIAS = readOrCreate(kImprime2Vias);
     estado_.IMPRIME_AUTOMATICO = readOrCreate(kImprimeAutomatico);
     estado_.IMPRIME_DESTINO = readOrCreate(kImprimeDestino);
+    fatorCusto_ = fatorCusto();
 }
 
 void TFormBalcao_Orca::montarTela() {
@@ -419,8 +420,7 @@ void TFormBalcao_Orca::montarTela() {
     spDescAcres->setObjectName(QStringLiteral("SpDescAcres"));
     connect(spDescAcres, &QPushButton::clicked, this, [this] {
         if (painelPagamentoVisivel()) return;
-        if (aberturas().calculadoraTotal) aberturas().calculadoraTotal(this);
-        else TForm_CalculoDesconto::abrir(*this, false);
+        TForm_CalculoDesconto::abrir(*this, false);
     });
     auto* spSerie = new QPushButton(QStringLiteral("Nº de Série"), this);
     spSerie->setObjectName(QStringLiteral("SpSerie"));
@@ -592,7 +592,7 @@ void TFormBalcao_Orca::mostrarTotais() {
     totalBruto_->setText(dinheiro(totais_.totalBruto()));
     totalLiquido_->setText(dinheiro(totais_.totalLiquido));
     if (totais_.custoNulo) eCusto_->clear();
-    else eCusto_->setText(textoCustoCodificado(totais_.totalCusto()));
+    else eCusto_->setText(fmt::formatMoney(custoCodificado(totais_.totalCusto(), fatorCusto_)));
 }
 
 QString TFormBalcao_Orca::textoCustoCodificado(const Decimal& totalCusto) {
@@ -794,7 +794,8 @@ TFormBalcao_Orca::Entrada TFormBalcao_Orca::AdicionarProduto(const Produto& p, c
     estado_.Status_Atacado.clear();
     edit1_->clear();
     eDesconto_->clear();
-    edit2_->setText(QStringLiteral("1"));
+    // Setting a line edit lays its text out again even when it is the same: the usual "1" is left alone.
+    if (edit2_->text() != QLatin1String("1")) edit2_->setText(QStringLiteral("1"));
     arrumacao();
     return Entrada::Adicionado;
 }
@@ -1124,8 +1125,7 @@ void TFormBalcao_Orca::AbrirCalculadoraDesconto(bool duploClique) {
     }
     if (duploClique) estado_.VALO_ANT = estado_.Total;
     if (linha >= 0) lista_.setCurrentRow(linha);
-    if (aberturas().calculadoraDesconto) aberturas().calculadoraDesconto(this, duploClique);
-    else TForm_CalculoDesconto::abrir(*this, true);
+    TForm_CalculoDesconto::abrir(*this, true);
 }
 
 ContaCasa TFormBalcao_Orca::contaCasa() const {

@@ -104,7 +104,7 @@ public:
     static int abrir(QWidget* parent = nullptr, const QString& textoErro = {});
     static TFormBalcao_Orca* aberto();
 
-    // The steps other subsystems provide (AberturasBalcao.h).
+    // The screens of other subsystems (AberturasBalcao.h).
     using Aberturas = AberturasBalcao;
     static Aberturas& aberturas();
 
@@ -252,6 +252,7 @@ private:
     db::RecordSet lista_;
     std::unique_ptr<db::RecordSetJournal> instantaneo_;  // Orcamento2.xml and its journal of changes
     Agregados totais_;
+    Decimal fatorCusto_{1, 0};  // the coded cost's factor, read with the other settings when the screen opens
     db::RecordSetModel* modelo_ = nullptr;
     std::unique_ptr<db::RecordSetChangeHook> gancho_;
     bool restaurando_ = false;  // "Nova Lista": no duplicate or stock check, no dialog, no snapshot

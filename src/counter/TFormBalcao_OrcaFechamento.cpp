@@ -7,7 +7,10 @@
 #include "core/Paths.h"
 #include "core/Rounding.h"
 #include "core/Settings.h"
+#include "counter/Garantia.h"
+#include "counter/ImpressaoBalcao.h"
 #include "counter/TForm_CalculoDesconto.h"
+#include "counter/TForm_SerieGarantia.h"
 #include "db/Connection.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
@@ -117,10 +120,7 @@ void TFormBalcao_Orca::montarFechamento(QBoxLayout* raiz) {
     botao(QStringLiteral("Dinheiro.......................F3"), QStringLiteral("SpDinheiro"), 0, 0,
           [this] { PagarDinheiro(false); });
     auto descontoPagamento = [this](bool pix) {
-        const bool dado = guardado(this, [&] {
-            return aberturas().descontoPagamento ? aberturas().descontoPagamento(this, pix)
-                                                 : counter::descontoPagamento(*this, pix).concedido;
-        });
+        const bool dado = guardado(this, [&] { return counter::descontoPagamento(*this, pix).concedido; });
         if (!dado) return;
         // Once the discount is given only its own payment form stays open.
         for (QPushButton* b : botoesPagamento_) b->setEnabled(false);
@@ -141,12 +141,10 @@ void TFormBalcao_Orca::montarFechamento(QBoxLayout* raiz) {
           [this] { AbrirParcelas(FormaPagamento::Duplicata); });
     botao(QStringLiteral("Requisição...................F8"), QStringLiteral("SpRequisicao"), 5, 0,
           [this] { PagarRequisicao(); });
-    botao(QStringLiteral("Garantia.......................=>"), QStringLiteral("SpGarantia"), 6, 0, [this] {
-        if (aberturas().garantia) ui::protegido(this, [&] { aberturas().garantia(this, FormaPagamento::Garantia); });
-    });
-    botao(QStringLiteral("Laudo...........................=>"), QStringLiteral("SpLaudo"), 7, 0, [this] {
-        if (aberturas().garantia) ui::protegido(this, [&] { aberturas().garantia(this, FormaPagamento::Laudo); });
-    });
+    botao(QStringLiteral("Garantia.......................=>"), QStringLiteral("SpGarantia"), 6, 0,
+          [this] { ui::protegido(this, [this] { Garantia(*this); }); });
+    botao(QStringLiteral("Laudo...........................=>"), QStringLiteral("SpLaudo"), 7, 0,
+          [this] { ui::protegido(this, [this] { Laudo(*this); }); });
     painelPagamento_->hide();
 
     // The instalment plan of cheques and duplicatas.
@@ -444,12 +442,14 @@ bool TFormBalcao_Orca::Pedido() {
             return false;
         }
         // Items sold with a warranty carry their serial numbers; the house account skips them unless the option asks.
-        if (aberturas().serieGarantia && (eUsuario_->text().trimmed() != vendedorCasa() || checkSerie_->isChecked())) {
+        if (eUsuario_->text().trimmed() != vendedorCasa() || checkSerie_->isChecked()) {
             for (int r = 0; r < lista_.recordCount(); ++r) {
                 if (lista_.value(r, campo::ARTIGO).toString().trimmed() != QLatin1String("1")) continue;
                 if (!lista_.value(r, campo::SERIE_GNF).toString().isEmpty()) continue;
-                const QString serie = aberturas().serieGarantia(this, lista_.value(r, campo::CodBarras).toString(),
-                                                                lista_.value(r, campo::Descricao).toString());
+                const QString serie = TForm_SerieGarantia::pedir(lista_.value(r, campo::CodBarras).toString(),
+                                                                 lista_.value(r, campo::Descricao).toString(),
+                                                                 QString(), this)
+                                          .value_or(QString());
                 lista_.setValue(r, campo::SERIE_GNF, serie);
             }
         }
@@ -809,12 +809,11 @@ void TFormBalcao_Orca::aposGravar(const QString& numero, const QString& titulo) 
             ui::messages().error(this, documento + falha + QString::fromUtf8(e.what()));
         }
     };
-    if (pedido && estado_.IMP_CODIGO == QLatin1String("1") && aberturas().filaImpressao)
-        passo(QStringLiteral(", mas não entrou na fila de impressão: "), [&] { aberturas().filaImpressao(this, numero); });
+    if (pedido && estado_.IMP_CODIGO == QLatin1String("1"))
+        passo(QStringLiteral(", mas não entrou na fila de impressão: "), [&] { enfileirarNoBalcao(this, numero); });
     const bool imprime = !pedido || estado_.IMP_PED_LX300 == QLatin1String("0") ||
                          estado_.IMP_PED_LX300 == QLatin1String("1");
-    if (imprime && aberturas().imprimir)
-        passo(QStringLiteral(", mas não foi impresso: "), [&] { aberturas().imprimir(this, numero, titulo); });
+    if (imprime) passo(QStringLiteral(", mas não foi impresso: "), [&] { imprimirNoBalcao(this, numero, titulo); });
     Limpar();
     // Clearing leaves no trace of the customer just served, their code included.
     eCodCliente_->clear();

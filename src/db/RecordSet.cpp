@@ -281,6 +281,12 @@ Value RecordSet::value(int row, int col) const {
 
 Value RecordSet::value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
 
+const Value& RecordSet::valueRef(int row, int col) const {
+    static const Value nulo;
+    if (row < 0 || row >= d->view.size() || col < 0 || col >= d->fields.size()) return nulo;
+    return d->view.at(row)->values.at(col);
+}
+
 QList<Value> RecordSet::rowValues(int row) const {
     if (row < 0 || row >= d->view.size()) return {};
     return d->view.at(row)->values;

@@ -82,6 +82,9 @@ public:
     bool isEmpty() const;
     Value value(int row, int col) const;
     Value value(int row, const QString& field) const;
+    // The stored value itself, for scans of every row that only compare (no copy); valid until the row changes.
+    // A null value for a bad row or field.
+    const Value& valueRef(int row, int col) const;
     QList<Value> rowValues(int row) const;
     // Writes one value of a posted row (grid edit); false for a bad row or field, or null in a required field.
     bool setValue(int row, int col, const Value& v);

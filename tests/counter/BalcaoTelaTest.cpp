@@ -431,7 +431,11 @@ TEST_F(BalcaoTelaTest, CustomerCheckBlocksControlsAndHouseAccount) {
 TEST_F(BalcaoTelaTest, ManualPriceRaiseAndTheDiscountCalculatorGuards) {
     abrir();
     int calculadoras = 0;
-    TFormBalcao_Orca::aberturas().calculadoraDesconto = [&](TFormBalcao_Orca*, bool) { ++calculadoras; };
+    ui::ScreenHost::instance().setRunner([&](QDialog* d) {
+        if (d->objectName() == QLatin1String("TForm_CalculoDesconto")) ++calculadoras;
+        d->reject();
+        return d->result();
+    });
     tela->AbrirCalculadoraDesconto(true);
     EXPECT_EQ(msgs.last(), QStringLiteral("Não existe Item para calcular Desconto/Acréscimo!"));
 

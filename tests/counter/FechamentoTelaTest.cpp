@@ -112,8 +112,8 @@ TEST_F(FechamentoTelaTest, QuoteWithF1) {
 
 TEST_F(FechamentoTelaTest, CashOrderWithTheKeys) {
     QStringList impressos;
-    TFormBalcao_Orca::aberturas().imprimir = [&](TFormBalcao_Orca*, const QString& n, const QString& t) {
-        impressos << n + u' ' + t;
+    aoImprimir = [&](const print::DocumentoTexto& d, const print::ChamadaDispositivo& c) {
+        impressos << davImpresso(d, c);
     };
     abrir();
     entrar(kPastilha);
@@ -232,7 +232,7 @@ TEST_F(FechamentoTelaTest, AFailedSaveKeepsTheListAndAFailureAfterItDoesNotSayFa
     EXPECT_EQ(dm.conexao().queryRow(QStringLiteral("select count(*) as C from ORCAMENTO")).value(QStringLiteral("C")).toInt(), antes);
 
     // Stored, then the printer fails: the order is reported stored and the screen moves on.
-    TFormBalcao_Orca::aberturas().imprimir = [](TFormBalcao_Orca*, const QString&, const QString&) {
+    aoImprimir = [](const print::DocumentoTexto&, const print::ChamadaDispositivo&) {
         throw std::runtime_error("impressora desligada");
     };
     msgs.answers = {true};
@@ -310,7 +310,6 @@ TEST_F(FechamentoTelaTest, AStoredOrderIsPreviewedAndQueuedForThePrintStation) {
     settings::write(settings::kImprimeAutomatico, QStringLiteral("1"));
     settings::write(settings::kImprimeDestino, QStringLiteral("07"));
     settings::write(settings::kImpCodigo, QStringLiteral("1"));
-    instalarImpressaoBalcao();
     QStringList previas;
     print::setSaidaTextoSink([&](const print::DocumentoTexto& doc, const print::ChamadaDispositivo& c, QString*) {
         if (c.dispositivo == print::Dispositivo::Previa) previas << doc.paginas().value(0).value(1);
@@ -519,10 +518,18 @@ TEST_F(FechamentoTelaTest, AnItemEnteredWithoutStockNeedsAReleaseForTheOrder) {
 TEST_F(FechamentoTelaTest, AQueueFailureStillPrintsAndEachStepSaysWhatFailed) {
     settings::write(settings::kImpCodigo, QStringLiteral("1"));
     QStringList impressos;
-    TFormBalcao_Orca::aberturas().filaImpressao = [](TFormBalcao_Orca*, const QString&) {
-        throw db::DbError(QStringLiteral("fila indisponível"));
-    };
-    TFormBalcao_Orca::aberturas().imprimir = [&](TFormBalcao_Orca*, const QString& n, const QString&) { impressos << n; };
+    // The print station's queue refuses every order, with the server's own message.
+    dm.conexao().executeRaw(QStringLiteral("CREATE EXCEPTION E_TESTE_FILA 'fila indisponível'"));
+    dm.conexao().executeRaw(QStringLiteral(
+        "CREATE TRIGGER TESTE_FILA FOR PED_IMPRE BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_FILA; END"));
+    QString recusa;
+    try {
+        enfileirar(dm.conexao(), QStringLiteral("P0"));
+    } catch (const db::DbError& e) {
+        recusa = e.message();
+    }
+    ASSERT_TRUE(recusa.contains(QStringLiteral("fila indisponível"))) << recusa.toStdString();
+    aoImprimir = [&](const print::DocumentoTexto&, const print::ChamadaDispositivo& c) { impressos << c.titulo; };
     abrir();
     entrar(kPastilha);
     cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
@@ -533,7 +540,7 @@ TEST_F(FechamentoTelaTest, AQueueFailureStillPrintsAndEachStepSaysWhatFailed) {
     ASSERT_TRUE(numero.startsWith(u'P')) << mostrados().toStdString();
     EXPECT_EQ(impressos, QStringList{numero});
     EXPECT_TRUE(msgs.shown.contains(
-        QStringLiteral("Pedido %1 gravado, mas não entrou na fila de impressão: fila indisponível").arg(numero)))
+        QStringLiteral("Pedido %1 gravado, mas não entrou na fila de impressão: ").arg(numero) + recusa))
         << mostrados().toStdString();
     EXPECT_TRUE(lista().isEmpty());
 }
@@ -557,14 +564,17 @@ TEST_F(FechamentoTelaTest, ClosingHandlersShowAServerFailureAndTheScreenGoesOn) 
     cliente(kJose, QStringLiteral("JOSE CARLOS DA SILVA"));
     msgs.answers = {true};
     tecla(Qt::Key_F2);
-    auto falha = [](auto&&...) -> bool { throw db::DbError(QStringLiteral("conexão com o servidor perdida")); };
-    TFormBalcao_Orca::aberturas().descontoPagamento = falha;
-    TFormBalcao_Orca::aberturas().garantia = [falha](TFormBalcao_Orca*, FormaPagamento) { falha(); };
+    // The server fails in the middle of each handler: where the handler first shows something.
+    const QString perdida = QStringLiteral("conexão com o servidor perdida");
+    msgs.onShow = [perdida](const QString& texto) {
+        if (texto != perdida) throw db::DbError(perdida);
+    };
     for (const char* botao : {"SpDescDinheiro", "SpDescPix", "SpGarantia", "SpLaudo"}) {
         msgs.shown.clear();
         QTest::mouseClick(tela->BotaoPagamento(QString::fromLatin1(botao)), Qt::LeftButton);
         EXPECT_EQ(msgs.last(), QStringLiteral("conexão com o servidor perdida")) << botao;
     }
+    msgs.onShow = {};
     // Still usable: the order goes through.
     msgs.answers = {true};
     QTest::keyClick(tela->DBGrid1(), Qt::Key_F3);

@@ -61,11 +61,10 @@ protected:
                                    {QStringLiteral("04"), QStringLiteral("CAMPINAS")},
                                    {QStringLiteral("06"), kEstaLoja},
                                    {QStringLiteral("09"), QStringLiteral("(19)3251-4400")}});
-        instalarGarantia();
-        TFormBalcao_Orca::aberturas().imprimir = [this](TFormBalcao_Orca*, const QString& n, const QString& t) {
-            davsImpressos << n + u' ' + t;
+        aoImprimir = [this](const print::DocumentoTexto& d, const print::ChamadaDispositivo& c) {
+            if (c.titulo == QLatin1String("Laudo")) laudos << d.comoTexto();
+            else davsImpressos << davImpresso(d, c);
         };
-        definirSaidaLaudo([this](print::DocumentoTexto& d) { laudos << d.comoTexto(); });
         // Dialogs: the serial dialog is driven by the test's robot; release dialogs are refused.
         ui::ScreenHost::instance().setRunner([this](QDialog* d) {
             dialogos << d->objectName();
@@ -80,7 +79,6 @@ protected:
     }
     void TearDown() override {
         BalcaoFixture::TearDown();
-        definirSaidaLaudo({});
         print::setStoreParameters({});
         clock::setFixedNow({});
     }
