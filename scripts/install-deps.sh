@@ -19,6 +19,7 @@ packages=(
   poppler-utils
   qt6-translations-l10n
   libcups2-dev
+  libcurl4-openssl-dev libssl-dev openssl python3-aiosmtpd xdg-utils
 )
 
 missing=()
