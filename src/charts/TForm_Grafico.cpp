@@ -78,6 +78,8 @@ TForm_Grafico::TForm_Grafico(db::Connection& conexao, QWidget* parent) : QDialog
     l->addWidget(abas);
     connect(gerar, &QPushButton::clicked, this, &TForm_Grafico::GerarGrafico);
     connect(imprimir, &QPushButton::clicked, this, &TForm_Grafico::Imprimir);
+    // Enter in a box moves on or does what that box does; it never clicks a button.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     resize(900, 600);
 }
 

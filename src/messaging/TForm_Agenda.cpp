@@ -200,6 +200,8 @@ TForm_Agenda::TForm_Agenda(db::Connection& conexao, QWidget* parent) : QDialog(p
     auto* l = new QVBoxLayout(this);
     l->addLayout(barra);
     l->addWidget(abas_, 1);
+    // Enter in a box moves on or does what that box does; it never clicks a button.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     resize(900, 560);
 }
 

@@ -87,6 +87,8 @@ TForm_Email::TForm_Email(db::Connection& conexao, QWidget* parent) : QDialog(par
     l->addLayout(botoes);
     connect(anexar, &QPushButton::clicked, this, &TForm_Email::Anexar);
     connect(enviar_, &QPushButton::clicked, this, [this] { Enviar(); });
+    // Enter in a box moves on or does what that box does; it never clicks a button.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     resize(680, 560);
 }
 

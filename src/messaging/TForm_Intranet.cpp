@@ -205,6 +205,8 @@ void TForm_Intranet::montar() {
         if (i == 1) ui::protegido(this, [this] { CarregarRecebidas(); });
         if (i == 2) ui::protegido(this, [this] { CarregarEnviadas(); });
     });
+    // Enter in a box moves on or does what that box does; it never clicks a button.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     // Showing (done here so the screen is ready before it shows).
     sair_->setEnabled(!ui::ScreenHost::instance().isOpen(QStringLiteral("TForm_Mensagens")));
     mostrarEscrita(false);
@@ -357,6 +359,8 @@ TForm_Mensagens::TForm_Mensagens(db::Connection& conexao, const db::RecordSet& m
     l->addLayout(b);
     connect(responder, &QPushButton::clicked, this, &TForm_Mensagens::Responder);
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in a box moves on or does what that box does; it never clicks a button.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     if (lista_.recordCount() > 0) grade_->selectRow(0);
     resize(640, 420);
 }

@@ -38,6 +38,8 @@ TForm_Watsapp::TForm_Watsapp(db::Connection& conexao, QWidget* parent) : QDialog
     mensagem_->setObjectName(QStringLiteral("E_Mensagem"));
     auto* enviar = new QPushButton(QStringLiteral("Enviar Mensagem"), this);
     auto* local = new QPushButton(QStringLiteral("Enviar Localização"), this);
+    // Enter in a box never sends by itself.
+    for (QPushButton* p : {enviar, local}) p->setAutoDefault(false);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Numero"), numero_);
     form->addRow(QStringLiteral("Mensagem"), mensagem_);
@@ -88,6 +90,7 @@ TForm_Internet::TForm_Internet(db::Connection& conexao, QWidget* parent) : QDial
     sites_ = new QListWidget(this);
     auto* home = new QPushButton(QStringLiteral("Home"), this);
     home->setObjectName(QStringLiteral("SpHome"));
+    home->setAutoDefault(false);  // Enter in "Site:" opens the site, not the home page
     auto* linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Site:"), this));
     linha->addWidget(site_, 1);
@@ -160,7 +163,10 @@ TForm_Mapa::TForm_Mapa(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Origem"), origem_);
     form->addRow(QStringLiteral("Destino"), destino_);
     auto* b = new QHBoxLayout;
-    for (QPushButton* p : {tracar, cliente, imprimir, sair}) b->addWidget(p);
+    for (QPushButton* p : {tracar, cliente, imprimir, sair}) {
+        p->setAutoDefault(false);
+        b->addWidget(p);
+    }
     auto* l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addLayout(b);
