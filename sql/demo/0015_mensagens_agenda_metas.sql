@@ -1,3 +1,4 @@
+-- Requer o passo 29.
 -- Messages, agenda rows, sites, the store's location, the salespeople's targets of this month and orders of
 -- this month for the sales chart.
 INSERT INTO MENSAGEM (MENSAGEM, USUARIO, LOJA, DATA, TITULO, PARA, STATUS, HORA_MENSAGEM)

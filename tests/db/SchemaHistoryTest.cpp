@@ -342,6 +342,14 @@ INSTANTIATE_TEST_SUITE_P(Backups, UpgradeFromOlderStore,
 // from today's texts (as an older release's store whose step texts were already today's) and run through it again
 // keeps the same schema and every row. Later steps redefine some of the same objects, so the store stops at the
 // repair step itself.
+int passoRequerido(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    static const QRegularExpression re(QStringLiteral("^-- Requer o passo (\\d+)\\.", QRegularExpression::MultilineOption));
+    const auto m = re.match(QString::fromUtf8(f.read(4096)));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 TEST(SchemaRepair, ChangesNothingOnATodaysStore) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -352,6 +360,8 @@ TEST(SchemaRepair, ChangesNothingOnATodaysStore) {
         for (const schema::Script& s : schema::scripts(kind)) {
             if (kind == QLatin1String("schema") && s.name.contains(QLatin1String("reparo"))) reparo = s.number;
             if (kind == QLatin1String("schema") && reparo != 0 && s.number > reparo) continue;
+            // Demo data of tables that later steps bring says so ("-- Requer o passo NN."): not loaded here.
+            if (kind == QLatin1String("demo") && passoRequerido(s.path) > reparo) continue;
             ASSERT_TRUE(QFile::copy(s.path, sql + u'/' + kind + u'/' + s.name)) << s.name.toStdString();
         }
     }
