@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Backups, UpgradeFromOlderStore,
 int passoRequerido(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) return 0;
-    static const QRegularExpression re(QStringLiteral("^-- Requer o passo (\\d+)\\.", QRegularExpression::MultilineOption));
+    static const QRegularExpression re(QStringLiteral("^-- Requer o passo (\\d+)\\."), QRegularExpression::MultilineOption);
     const auto m = re.match(QString::fromUtf8(f.read(4096)));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
@@ -438,10 +438,13 @@ TEST(SchemaHistory, TellsRecordedUnrecordedDifferentAndUnknownSteps) {
     c.executeRaw(QStringLiteral("ALTER TABLE VERSAO_ESQUEMA DROP SHA256"));
     h = schema::history(c);
     EXPECT_TRUE(h.matches());
-    EXPECT_EQ(h.unrecorded.size(), schema::latestVersion());
+    // Every step is unrecorded (counted, not taken from the latest number: numbers may have gaps while
+    // branches that hold the steps between land).
+    const qsizetype passos = schema::scripts(QStringLiteral("schema")).size();
+    EXPECT_EQ(h.unrecorded.size(), passos);
     EXPECT_EQ(schema::upgrade(c), 0);
     h = schema::history(c);
-    EXPECT_EQ(h.unrecorded.size(), schema::latestVersion());
+    EXPECT_EQ(h.unrecorded.size(), passos);
 
     c.execute(QStringLiteral("update VERSAO_ESQUEMA set SHA256 = :H where VERSAO = 3"),
               {{QStringLiteral("H"), QString(64, QLatin1Char('0'))}});
