@@ -20,6 +20,7 @@ packages=(
   qt6-translations-l10n
   libcups2-dev
   libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev xdg-utils unzip
+  libcurl4-openssl-dev libssl-dev openssl python3-aiosmtpd
 )
 
 missing=()

@@ -86,6 +86,11 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
     QAction* sair = cadastro->addAction(QStringLiteral("Sai&r"));
     sair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(sair, &QAction::triggered, this, &QDialog::reject);
+    QAction* grafico = cadastro->addAction(QStringLiteral("Graf Vendedor"));
+    grafico->setObjectName(QStringLiteral("GrafVendedor"));
+    connect(grafico, &QAction::triggered, this, [this] {
+        if (aberturas().grafico) aberturas().grafico(this);
+    });
     QMenu* tela = menu->addMenu(QStringLiteral("Tela"));
     connect(tela->addAction(QStringLiteral("Cor tela ")), &QAction::triggered, this, &TForm_Principal::CorTelaClick);
 
@@ -99,6 +104,22 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
     spPassword_ = botao(QStringLiteral("Password"), QStringLiteral("SpPassword"), &TForm_Principal::SpPasswordClick);
     auto* whats = botao(QStringLiteral("WhatsApp"), QStringLiteral("SpWhatsApp"), &TForm_Principal::WhatsAppClick);
     whats->setVisible(!watsapp_.trimmed().isEmpty());
+    // Messaging: each command opens its screen when the subsystem is installed.
+    const std::pair<const char*, std::function<void(QWidget*)> Aberturas::*> mensageria[] = {
+        {"Agenda", &Aberturas::agenda},     {"Email", &Aberturas::email},
+        {"Internet", &Aberturas::internet}, {"Intranet", &Aberturas::intranet},
+        {"Mapa Roteiro", &Aberturas::mapa},
+    };
+    for (const auto& [texto, membro] : mensageria) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), painelBotoes_);
+        b->setObjectName(QStringLiteral("Sp") + QString::fromUtf8(texto).remove(QLatin1Char(' ')));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumHeight(34);
+        connect(b, &QPushButton::clicked, this, [this, m = membro] {
+            if (aberturas().*m) (aberturas().*m)(this);
+        });
+        painelBotoes_->layout()->addWidget(b);
+    }
     botoes->addStretch();
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &TForm_Principal::SpClienteClick);

@@ -56,6 +56,8 @@ public:
         std::function<void(const QString& url)> abrirEndereco;
         std::function<void(const db::RecordSet& mensagens)> mensagensDoDia;
         std::function<void(const db::RecordSet& atualizacoes)> ultimasAtualizacoes;
+        // Messaging and charts: "Agenda", "Email", "Internet", "Intranet", "Mapa Roteiro", "Graf Vendedor".
+        std::function<void(QWidget*)> agenda, email, internet, intranet, mapa, grafico;
     };
     static Aberturas& aberturas();
 

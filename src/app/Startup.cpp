@@ -11,6 +11,11 @@
 #include "orders/TForm_Cupom_Orc.h"
 #include "invoices/saida/TForm_Notafiscal6.h"
 #include "products/TForm_PRapida.h"
+#include "charts/TForm_Grafico.h"
+#include "messaging/TForm_Agenda.h"
+#include "messaging/TForm_Email.h"
+#include "messaging/TForm_Intranet.h"
+#include "messaging/TForm_Links.h"
 #include "print/PageReport.h"
 #include "ui/Messages.h"
 
@@ -33,6 +38,19 @@ void ligarTelas() {
         const StoreIdentity& s = StoreIdentity::instance();
         return counter::DadosLoja{s.fantasia(), s.cnpj(), s.endereco(), s.bairro(), s.cidade(), s.telefone()};
     });
+    auto& a = TForm_Principal::aberturas();
+    a.agenda = [](QWidget* p) { messaging::TForm_Agenda::abrir(p); };
+    a.email = [](QWidget* p) { messaging::TForm_Email::abrir(p); };
+    a.internet = [](QWidget* p) { messaging::TForm_Internet::abrir(p); };
+    a.intranet = [](QWidget* p) { messaging::TForm_Intranet::abrir(p); };
+    a.mapa = [](QWidget* p) { messaging::TForm_Mapa::abrir(p); };
+    a.grafico = [](QWidget* p) { charts::TForm_Grafico::abrir(p); };
+    a.mensagensDoDia = [](const db::RecordSet& m) { messaging::TForm_Mensagens::abrir(nullptr, m); };
+    messaging::TForm_Mapa::enderecoLoja() = [] {
+        const StoreIdentity& s = StoreIdentity::instance();
+        return s.endereco() + QLatin1Char(' ') + s.bairro() + QLatin1Char(' ') + s.cidade();
+    };
+    counter::TFormBalcao_Orca::aberturas().watsapp = [](counter::TFormBalcao_Orca* b) { messaging::TForm_Watsapp::abrir(b); };
     TForm_Principal::aberturas().balcao = [](QWidget* parent) {
         counter::TFormBalcao_Orca::abrir(parent, QStringLiteral("Erro ao tentar exibir o formulário de Pedido/Orçamento!!"));
     };

@@ -1,6 +1,7 @@
 // Creates and upgrades store databases from the scripts built into the program, and answers the
 // managers' release requests on their side.
 #include "db/DatabaseSecret.h"
+#include "db/EmailSecret.h"
 #include "core/Credentials.h"
 #include "db/Connection.h"
 #include "db/RecordSetFile.h"
@@ -24,6 +25,8 @@ int usage() {
                "  volume <banco>                enche o banco com grandes volumes (produtos e clientes)\n"
                "  identidade <banco> <arquivo>  grava a identidade da loja (DLL2.xlm) a partir do cadastro da empresa\n"
                "  guardar-senha                 lê a senha do banco (sem mostrá-la) e a guarda no arquivo protegido\n"
+               "  guardar-chave-email           lê a chave (sem mostrá-la) que cifra a senha do servidor de email no banco;\n"
+               "                                a mesma chave em todas as estações\n"
                "  aprovar <banco> <id> <usuario> aprova uma solicitação de liberação (senha lida da entrada)\n"
                "  pendentes <banco>             lista as solicitações de liberação em aberto\n"
                "  palavras <banco>              regrava o índice de palavras das descrições, em ordem de palavra\n"
@@ -144,6 +147,19 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (!db::storeDatabasePassword(senha, &error)) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 1;
+            }
+            return 0;
+        }
+        if (cmd == QLatin1String("guardar-chave-email")) {
+            QString error;
+            const QString chave = db::readSecretLine(QStringLiteral("Chave do email: ")).trimmed();
+            if (chave.size() < 12) {
+                std::fputs("chave com menos de 12 caracteres: nada foi gravado\n", stderr);
+                return 1;
+            }
+            if (!db::storeEmailKeySecret(chave, &error)) {
                 std::fprintf(stderr, "%s\n", qPrintable(error));
                 return 1;
             }

@@ -433,10 +433,13 @@ TEST(SchemaHistory, TellsRecordedUnrecordedDifferentAndUnknownSteps) {
     c.executeRaw(QStringLiteral("ALTER TABLE VERSAO_ESQUEMA DROP SHA256"));
     h = schema::history(c);
     EXPECT_TRUE(h.matches());
-    EXPECT_EQ(h.unrecorded.size(), schema::latestVersion());
+    // Every step is unrecorded (counted, not taken from the latest number: numbers may have gaps while
+    // branches that hold the steps between land).
+    const qsizetype passos = schema::scripts(QStringLiteral("schema")).size();
+    EXPECT_EQ(h.unrecorded.size(), passos);
     EXPECT_EQ(schema::upgrade(c), 0);
     h = schema::history(c);
-    EXPECT_EQ(h.unrecorded.size(), schema::latestVersion());
+    EXPECT_EQ(h.unrecorded.size(), passos);
 
     c.execute(QStringLiteral("update VERSAO_ESQUEMA set SHA256 = :H where VERSAO = 3"),
               {{QStringLiteral("H"), QString(64, QLatin1Char('0'))}});

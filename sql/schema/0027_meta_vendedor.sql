@@ -1,0 +1,49 @@
+-- A salesperson's month against his target: the targets per salesperson and month, the day-by-day sum of
+-- his orders and the index that reads one salesperson's month without walking the whole order table.
+
+CREATE TABLE META_VENDEDOR (
+    USUARIO     VARCHAR(20) NOT NULL,
+    MES         SMALLINT NOT NULL,
+    ANO         SMALLINT NOT NULL,
+    VALOR_META  NUMERIC(18,4) DEFAULT 0 NOT NULL,
+    CONSTRAINT PK_META_VENDEDOR PRIMARY KEY (USUARIO, ANO, MES),
+    CONSTRAINT CK_META_VENDEDOR_MES CHECK (MES BETWEEN 1 AND 12)
+);
+
+CREATE INDEX IX_PEDIDO_ORC_USUARIO_DATA ON PEDIDO_ORCAMENTO (USUARIO, DATA_PEDIDO);
+
+SET TERM ^ ;
+-- One row per day with orders of the salesperson between two dates: the day of the month and the sum of the
+-- orders' totals; cancelled orders ('C') are left out.
+CREATE PROCEDURE COMISSAO_VENDEDOR_DATA_GF2A (DATAI DATE, DATAF DATE, PARAM VARCHAR(20))
+RETURNS (DIA SMALLINT, SOMA NUMERIC(18,4))
+AS
+DECLARE VARIABLE D DATE;
+BEGIN
+    FOR SELECT DATA_PEDIDO, SUM(VAL_TOTAL)
+        FROM PEDIDO_ORCAMENTO
+        WHERE USUARIO = UPPER(TRIM(:PARAM)) AND DATA_PEDIDO BETWEEN :DATAI AND :DATAF
+          AND COALESCE(STATUS_P, 'N') <> 'C'
+        GROUP BY DATA_PEDIDO
+        ORDER BY DATA_PEDIDO
+        INTO :D, :SOMA
+    DO BEGIN
+        DIA = EXTRACT(DAY FROM D);
+        SOMA = COALESCE(SOMA, 0);
+        SUSPEND;
+    END
+END^
+
+-- The salesperson's target for a month ("01".."12") and a year ("2024"); 0 when none is set.
+CREATE PROCEDURE PROC_ACESSO_META2 (PARAM VARCHAR(20), MES1 VARCHAR(2), ANO1 VARCHAR(4))
+RETURNS (VALOR_META NUMERIC(18,4))
+AS
+BEGIN
+    VALOR_META = NULL;
+    SELECT VALOR_META FROM META_VENDEDOR
+        WHERE USUARIO = UPPER(TRIM(:PARAM)) AND MES = CAST(:MES1 AS SMALLINT) AND ANO = CAST(:ANO1 AS SMALLINT)
+        INTO :VALOR_META;
+    VALOR_META = COALESCE(VALOR_META, 0);
+    SUSPEND;
+END^
+SET TERM ; ^
