@@ -372,6 +372,17 @@ TEST_F(TelaNotas, ServiceLinesAreSavedWithTheTotalsInOneTransaction) {
     EXPECT_EQ(totalServicos(conexao, cod), Decimal(230100, 2));
     EXPECT_EQ(tela->servicos().first().value("S_CODIGO").toString().trimmed(), QStringLiteral("S0001"));
 
+    // Cancelling a new line shows the current one again; F1 and F3 wait while a service line is entered.
+    const int gerador = geradorNotas();
+    tecla(Qt::Key_F5);
+    QTest::keyClicks(f("S_CODIGO"), QStringLiteral("S0003"));
+    tecla(Qt::Key_F1);
+    tecla(Qt::Key_F3);
+    EXPECT_EQ(geradorNotas(), gerador);
+    EXPECT_FALSE(tela->inserindo());
+    tela->botao("SpCancelarServico")->click();
+    EXPECT_EQ(f("S_CODIGO")->text(), QStringLiteral("S0001"));
+
     // Without a saved note there is nothing to add a service to.
     tecla(Qt::Key_F1);
     tela->botao("SpInserirServico")->click();

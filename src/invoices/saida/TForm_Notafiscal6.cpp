@@ -898,6 +898,8 @@ void TForm_Notafiscal6::carregarNota(int cod) {
 // ---- header ----------------------------------------------------------------------------------------------
 
 void TForm_Notafiscal6::Inserir() {
+    // F1 while a note or a line is being entered would reserve a second number and drop the typing.
+    if (!botoes_[QStringLiteral("SpInserir")]->isEnabled()) return;
     ui::protegido(this, kErroInsercao, [&] {
         caixas_[QStringLiteral("ENTRADA")]->setChecked(false);
         caixas_[QStringLiteral("SAIDA")]->setChecked(true);
@@ -1175,6 +1177,7 @@ void TForm_Notafiscal6::PesquisarDatas() {
 // ---- items -----------------------------------------------------------------------------------------------
 
 void TForm_Notafiscal6::InserirItem() {
+    if (!botoes_[QStringLiteral("SpInserirItem")]->isEnabled()) return;
     if (codNota() <= 0) {
         ui::messages().info(this, QStringLiteral("Localize a Nota para adicionar um Item!"));
         return;
@@ -1332,8 +1335,7 @@ void TForm_Notafiscal6::InserirServico() {
         ui::messages().info(this, QStringLiteral("Localize a Nota para adicionar um Serviço!"));
         return;
     }
-    servico_.clear();
-    mostrarServico(servico_);
+    mostrarServico({});
     estadoServ_ = Estado::Inserindo;
     habilitar();
     campos_[QStringLiteral("S_CODIGO")]->setFocus();
@@ -1387,7 +1389,7 @@ void TForm_Notafiscal6::SalvarServico() {
     if (campos_[QStringLiteral("S_QTDE")]->text().trimmed().isEmpty()) campos_[QStringLiteral("S_QTDE")]->setText(QStringLiteral("1"));
     // The line and the recomputed header totals go in one transaction; on failure the screen keeps what was typed.
     ui::protegido(this, kErroGravacao, [&] {
-        Registro s = servico_;
+        Registro s = estadoServ_ == Estado::Inserindo ? Registro{} : servico_;
         for (const QString& col : kColunasServicos)
             if (col != QLatin1String("S_VALTOTAL")) s[col] = paraColuna(col, campos_[col]->text());
         g_->gravarServico(codNota(), s);
