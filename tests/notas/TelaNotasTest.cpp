@@ -1,10 +1,14 @@
 // The invoice screen "Notas de Saida" driven by its keys on a copy of the demo store.
 #include "core/Paths.h"
+#include "db/DbError.h"
 #include "invoices/saida/TForm_Notafiscal6.h"
 #include "support/DbFixture.h"
 #include "support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QTableWidget>
 #include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
@@ -284,6 +288,194 @@ TEST_F(TelaNotas, AProductWhoseNcmIsMissingIsSavedAndNoted) {
     QFile log(paths::workFile(QStringLiteral("LOG_TRIBUTOS.TXT")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()).trimmed(), QStringLiteral("7898954000107"));
+}
+
+}  // namespace
+
+namespace {
+
+int servicosGravados(db::Connection& c, int codNota) {
+    return c.queryRow(QStringLiteral("select count(*) as N from N_SERVICO_NOTA where S_N_COD_NOTA = :C"), {{"C", codNota}})
+        .value("N")
+        .toInt();
+}
+
+Decimal totalServicos(db::Connection& c, int codNota) {
+    return c.queryRow(QStringLiteral("select S_TOTAL_SERVICOS from N_NOTAFISCAL where N_COD_NOTA = :C"), {{"C", codNota}})
+        .value("S_TOTAL_SERVICOS")
+        .toDecimal(2);
+}
+
+TEST_F(TelaNotas, ServiceLinesAreSavedWithTheTotalsInOneTransaction) {
+    abrir(caixa());
+    localizar(120);
+    const int cod = tela->cabecalho().value("N_COD_NOTA").toInt();
+    // F5 does nothing while the services page is not a tab.
+    tecla(Qt::Key_F5);
+    EXPECT_FALSE(tela->editandoServico());
+    tela->oferecerServicos(true);
+    tecla(Qt::Key_F5);
+    ASSERT_TRUE(tela->editandoServico());
+    EXPECT_EQ(tela->PaginasNota()->currentWidget(), tela->PaginaServicos());
+    EXPECT_TRUE(f("S_CODIGO")->hasFocus());
+    // The service chain, ending in the line value.
+    QTest::keyClicks(f("S_CODIGO"), QStringLiteral("S0001"));
+    enter(f("S_CODIGO"));
+    ASSERT_TRUE(f("S_DESCRICAO")->hasFocus());
+    QTest::keyClicks(f("S_DESCRICAO"), QStringLiteral("MAO DE OBRA"));
+    enter(f("S_DESCRICAO"));
+    ASSERT_TRUE(f("S_QTDE")->hasFocus());
+    QTest::keyClicks(f("S_QTDE"), QStringLiteral("2"));
+    enter(f("S_QTDE"));
+    ASSERT_TRUE(f("S_VALUNIT")->hasFocus());
+    QTest::keyClicks(f("S_VALUNIT"), QStringLiteral("1.150,50"));
+    enter(f("S_VALUNIT"));
+    EXPECT_EQ(f("S_VALTOTAL")->text(), QStringLiteral("2301,00"));
+    QTest::keyClicks(f("S_AL_ISS"), QStringLiteral("5"));
+
+    // A failure while the header totals are written leaves neither the line nor totals, and the typing stays.
+    tela->gravacao().antesDoCabecalho = [] { throw db::DbError(QStringLiteral("falha simulada")); };
+    QTest::keyClick(f("S_AL_ISS"), Qt::Key_F6);
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Erro na Gravação."))) << msgs.last().toStdString();
+    EXPECT_EQ(servicosGravados(conexao, cod), 0);
+    EXPECT_EQ(totalServicos(conexao, cod), Decimal(0, 2));
+    EXPECT_TRUE(tela->editandoServico());
+    EXPECT_EQ(f("S_VALUNIT")->text(), QStringLiteral("1.150,50"));
+
+    tela->gravacao().antesDoCabecalho = nullptr;
+    QTest::keyClick(f("S_AL_ISS"), Qt::Key_F6);
+    EXPECT_FALSE(tela->editandoServico());
+    ASSERT_EQ(tela->servicos().size(), 1);
+    EXPECT_EQ(servicosGravados(conexao, cod), 1);
+    EXPECT_EQ(totalServicos(conexao, cod), Decimal(230100, 2));
+    EXPECT_EQ(f("S_TOTAL_SERVICOS")->text(), QStringLiteral("2301,00"));
+    EXPECT_EQ(tela->GradeServicos()->rowCount(), 1);
+
+    // An empty unit price saves nothing; an empty quantity counts as 1.
+    tecla(Qt::Key_F5);
+    QTest::keyClicks(f("S_CODIGO"), QStringLiteral("S0002"));
+    QTest::keyClick(f("S_CODIGO"), Qt::Key_F6);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Entre com o Valor Unitario!!"));
+    EXPECT_TRUE(f("S_VALUNIT")->hasFocus());
+    QTest::keyClicks(f("S_VALUNIT"), QStringLiteral("99"));
+    QTest::keyClick(f("S_VALUNIT"), Qt::Key_F6);
+    EXPECT_EQ(servicosGravados(conexao, cod), 2);
+    EXPECT_EQ(totalServicos(conexao, cod), Decimal(240000, 2));
+
+    // Deleting the current line (the one just saved): No keeps it; Yes takes it and its share of the totals.
+    msgs.answers = {false};
+    tela->botao("SpExcluirServico")->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Exclusão Cancelada ."));
+    msgs.answers = {true};
+    tela->botao("SpExcluirServico")->click();
+    EXPECT_EQ(servicosGravados(conexao, cod), 1);
+    EXPECT_EQ(totalServicos(conexao, cod), Decimal(230100, 2));
+    EXPECT_EQ(tela->servicos().first().value("S_CODIGO").toString().trimmed(), QStringLiteral("S0001"));
+
+    // Cancelling a new line shows the current one again; F1 and F3 wait while a service line is entered.
+    const int gerador = geradorNotas();
+    tecla(Qt::Key_F5);
+    QTest::keyClicks(f("S_CODIGO"), QStringLiteral("S0003"));
+    tecla(Qt::Key_F1);
+    tecla(Qt::Key_F3);
+    EXPECT_EQ(geradorNotas(), gerador);
+    EXPECT_FALSE(tela->inserindo());
+    tela->botao("SpCancelarServico")->click();
+    EXPECT_EQ(f("S_CODIGO")->text(), QStringLiteral("S0001"));
+
+    // Without a saved note there is nothing to add a service to.
+    tecla(Qt::Key_F1);
+    tela->botao("SpInserirServico")->click();
+    EXPECT_FALSE(tela->editandoServico());
+    tela->botao("SpCancelar")->click();
+}
+
+TEST_F(TelaNotas, TheNcmPageSearchesByCodeAndDescriptionWithBoundText) {
+    abrir(caixa());
+    tela->PaginasNota()->setCurrentIndex(7);
+    QTableWidget* g = tela->GradeNcm();
+    struct Caso {
+        const char* campo;
+        QString texto;
+        int linhas;
+        QString primeiraNcm, aliqFederal, mensagem;
+    } casos[] = {
+        // the two versions without an exception code, the one in force first
+        {"CONSULTA_NCM", QStringLiteral("87083090"), 2, QStringLiteral("87083090"), QStringLiteral("14,20"), {}},
+        {"CONSULTA_NCM", QStringLiteral("85443000"), 0, {}, {}, QStringLiteral("NCM: 85443000 Não Existe!Atualize a Tabela IBPT")},
+        {"CONSULTA_NCM", QStringLiteral("8708' OR 1=1"), 0, {}, {}, QStringLiteral("NCM: 8708' OR 1=1 Não Existe!Atualize a Tabela IBPT")},
+        {"CONSULTA_NCM_DESCRICAO", QStringLiteral("freios"), 4, QStringLiteral("38190000"), QStringLiteral("15,28"), {}},
+        {"CONSULTA_NCM_DESCRICAO", QStringLiteral("d'avila"), 0, {}, {}, QStringLiteral("Nenhum registro encontrado com nome de: d'avila")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        msgs.shown.clear();
+        digitar(f(c.campo), c.texto);
+        enter(f(c.campo));
+        ASSERT_EQ(g->rowCount(), c.linhas);
+        if (c.linhas) {
+            EXPECT_EQ(g->item(0, 0)->text(), c.primeiraNcm);
+            EXPECT_EQ(g->item(0, 1)->text(), c.aliqFederal);
+            EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.shown.join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(msgs.shown, QStringList{c.mensagem});
+        }
+    }
+}
+
+QString foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+
+TEST_F(TelaNotas, EnterWalksTheCarrierAndAdditionalTextFields) {
+    abrir(caixa());
+    tecla(Qt::Key_F1);
+    tela->PaginasNota()->setCurrentIndex(4);
+    f("TR_RAZAO")->setFocus();
+    const QStringList transportadora = {"TR_FRETE",   "TR_PLACA",  "TR_UFVEIC", "TR_CNPJ",      "TR_ENDERECO",
+                                        "TR_CIDADE",  "TR_ESTADO", "TR_INSCEST", "TR_QTDE",     "TR_ESPECIE",
+                                        "TR_MARCA",   "TR_NUMERO", "TR_PESOBRUTO", "TR_PESOLIQUIDO"};
+    for (const QString& proximo : transportadora) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(foco(), proximo);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the chain ends there
+    EXPECT_EQ(foco(), QStringLiteral("TR_PESOLIQUIDO"));
+    EXPECT_TRUE(tela->editando());
+
+    tela->PaginasNota()->setCurrentIndex(0);
+    f("N_TEXTO2")->setFocus();
+    for (const char* proximo : {"N_TEXTO3", "N_TEXTO4", "N_TEXTO5", "N_TEXTO6"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(foco(), QString::fromLatin1(proximo));
+    }
+    tela->botao("SpCancelar")->click();
+}
+
+TEST_F(TelaNotas, LineGridsPaintRowsOfOddRecordNumberGreen) {
+    abrir(caixa());
+    localizar(121);  // two lines
+    const QColor claro(0xcc, 0xff, 0xcc), verde(0x00, 0x80, 0x00);
+    auto cor = [](QTableWidget* g, int r, int c) {
+        QCoreApplication::processEvents();
+        const QRect q = g->visualRect(g->model()->index(r, c));
+        return g->viewport()->grab().toImage().pixelColor(q.right() - 2, q.center().y());
+    };
+    tela->PaginasNota()->setCurrentIndex(2);
+    QTableWidget* itens = tela->GradeItens();
+    ASSERT_EQ(itens->rowCount(), 2);
+    itens->clearSelection();
+    EXPECT_EQ(cor(itens, 0, 0), claro);
+    EXPECT_NE(cor(itens, 1, 0), claro);
+    itens->setCurrentCell(0, 0);
+    EXPECT_EQ(cor(itens, 0, 0), verde);
+    EXPECT_EQ(cor(itens, 0, 1), claro);
+
+    tela->Paginas()->setCurrentIndex(1);
+    QTableWidget* lista = tela->GradeItensLista();
+    ASSERT_EQ(lista->rowCount(), 2);
+    lista->clearSelection();
+    EXPECT_EQ(lista->item(0, 14)->text(), tela->itens().first().value("I_CFOP").toString().trimmed());
+    EXPECT_EQ(cor(lista, 0, 0), claro);
+    EXPECT_NE(cor(lista, 1, 0), claro);
 }
 
 }  // namespace

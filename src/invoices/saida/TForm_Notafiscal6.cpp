@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -101,6 +103,50 @@ Value paraColuna(const QString& coluna, const QString& texto) {
     }
     return t;
 }
+
+// Line grids: rows of odd record number (the 1st, 3rd, ...) in light green, the selected cell of such a row in green.
+class PinturaAlternada : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (i.row() % 2 == 0) o->backgroundBrush = QColor(0xcc, 0xff, 0xcc);
+    }
+
+public:
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& i) const override {
+        if (i.row() % 2 != 0 || !(opt.state & QStyle::State_Selected)) {
+            QStyledItemDelegate::paint(p, opt, i);
+            return;
+        }
+        QStyleOptionViewItem o(opt);
+        initStyleOption(&o, i);
+        o.state &= ~QStyle::State_Selected;
+        o.backgroundBrush = QColor(0x00, 0x80, 0x00);
+        o.palette.setColor(QPalette::Text, Qt::white);
+        const QWidget* w = o.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+    }
+};
+
+QTableWidget* gradeLinhas(QWidget* pai, const QString& nome, const QStringList& titulos) {
+    auto* g = new QTableWidget(pai);
+    g->setObjectName(nome);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setColumnCount(titulos.size());
+    g->setHorizontalHeaderLabels(titulos);
+    g->setItemDelegate(new PinturaAlternada(g));
+    return g;
+}
+
+const QStringList kTitulosItens = {"Item", "Codigo", "Referencia", "Descrição", "Sit Trib", "Class", "Unid", "Quant",
+                                   "Val Unit", "Val Total", "ICMS", "IPI", "Peso Bruto", "Peso Liquido"};
+const QStringList kColunasItens = {"I_ORDEM", "I_CODBARRA", "I_COD_FABLICA", "I_DESCRICAO", "I_SITTRIB", "I_CLFISC",
+                                   "I_UNIMED", "I_QTDE", "I_VALUNIT", "I_VALTOTAL", "I_ALIQICMS", "I_ALIQIPI",
+                                   "I_PESOBRUTO", "I_PESOLIQUIDO"};
+const QStringList kColunasServicos = {"S_CODIGO", "S_DESCRICAO", "S_QTDE", "S_VALUNIT", "S_VALTOTAL", "S_AL_ISS"};
 
 }  // namespace
 
@@ -191,9 +237,7 @@ TForm_Notafiscal6::TForm_Notafiscal6(db::Connection& conexao, const ui::Session&
     paginasNota_->addTab(produtos, QStringLiteral("Produtos"));
     auto* itensPag = new QWidget;
     auto* li = new QVBoxLayout(itensPag);
-    gradeItens_ = new QTableWidget(itensPag);
-    gradeItens_->setObjectName(QStringLiteral("GradeItens"));
-    gradeItens_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gradeItens_ = gradeLinhas(itensPag, QStringLiteral("GradeItens"), kTitulosItens);
     li->addWidget(gradeItens_);
     paginasNota_->addTab(itensPag, QStringLiteral("Itens"));
     auto* totais = new QWidget;
@@ -209,8 +253,7 @@ TForm_Notafiscal6::TForm_Notafiscal6(db::Connection& conexao, const ui::Session&
     montarImprime(imprime);
     paginasNota_->addTab(imprime, QStringLiteral("Imprime Nota"));
     auto* ncm = new QWidget;
-    auto* ln = new QFormLayout(ncm);
-    ln->addRow(QStringLiteral("NCM"), novoCampo(QStringLiteral("CONSULTA_NCM"), ncm));
+    montarConsultaNcm(ncm);
     paginasNota_->addTab(ncm, QStringLiteral("Consulta NCM"));
     // Two pages built but not offered as tabs.
     paginaDados_ = new QWidget(this);
@@ -248,6 +291,31 @@ TForm_Notafiscal6::TForm_Notafiscal6(db::Connection& conexao, const ui::Session&
     botoes_[QStringLiteral("SpCancelar")]->setEnabled(false);
     dataInicial_->setText(fmt::formatDate(clock::today()));
     dataFinal_->setText(fmt::formatDate(clock::today()));
+    // Enter moves along these chains (the fields with an action of their own are handled before).
+    auto cadeia = [this](const QStringList& cols) {
+        QList<QWidget*> ws;
+        for (const QString& c : cols) ws << campos_.value(c);
+        return ws;
+    };
+    cadeias_ << cadeia({"N_NOME_RAZAO", "N_CNPJ"}) << cadeia({"N_MODELO", "N_SERIE", "N_NATUREZA", "N_CFOP"})
+             << cadeia({"N_DATAEMISSAO", "N_HORA_EMISSAO", "N_DATASAIDA", "N_HORA_SAIDA"})
+             << cadeia({"N_ENDERECO", "N_NUM_RUA", "N_COMPLEMENTO", "N_BAIRRO", "N_CEP", "N_CIDADE", "N_FONE", "N_UF",
+                        "N_INSCEST", "N_INSC_MUNIC", "N_PRACA_PAGAMENTO", "N_PEDIDO", "N_VENDEDOR", "N_CUPOM", "N_NUM"})
+             << cadeia({"I_ALIQICMS", "I_BASEICMS"})
+             << cadeia({"I_VALORICMS", "I_ALIQIPI", "I_VALIPI", "I_CLFISC", "I_SITTRIB"})
+             << cadeia({"I_UNIMED", "I_VALUNIT", "I_QTDE"}) << cadeia({"I_PESOLIQUIDO", "I_PESOBRUTO"})
+             << cadeia({"I_DESCRICAO", "I_UNIMED"}) << cadeia({"I_VALTOTAL", "I_PESOLIQUIDO"})
+             << cadeia({"N_TEXTO1", "N_TEXTO2", "N_TEXTO3", "N_TEXTO4", "N_TEXTO5", "N_TEXTO6"})
+             << cadeia({"S_CODIGO", "S_DESCRICAO", "S_QTDE", "S_VALUNIT"})
+             << QList<QWidget*>{campos_["TR_RAZAO"], frete_, campos_["TR_PLACA"], ufVeiculo_, campos_["TR_CNPJ"],
+                                campos_["TR_ENDERECO"], campos_["TR_CIDADE"], ufTransportadora_, campos_["TR_INSCEST"],
+                                campos_["TR_QTDE"], campos_["TR_ESPECIE"], campos_["TR_MARCA"], campos_["TR_NUMERO"],
+                                campos_["TR_PESOBRUTO"], campos_["TR_PESOLIQUIDO"]};
+    for (const auto& c : cadeias_)
+        for (QWidget* w : c) {
+            Q_ASSERT(w);
+            w->installEventFilter(this);
+        }
     habilitar();
     resize(1000, 720);
 }
@@ -479,10 +547,12 @@ void TForm_Notafiscal6::montarTransportadora(QWidget* w) {
     auto* f = new QFormLayout(w);
     f->addRow(QStringLiteral("Nome/ Razão socialTransportador"), novoCampo(QStringLiteral("TR_RAZAO"), w, 60));
     frete_ = new QComboBox(w);
+    frete_->setObjectName(QStringLiteral("TR_FRETE"));
     frete_->addItems({QStringLiteral("1 Remetente"), QStringLiteral("2 Destinatário")});
     f->addRow(QStringLiteral("Frete por Conta"), frete_);
     f->addRow(QStringLiteral("Placa do Veículo"), novoCampo(QStringLiteral("TR_PLACA"), w, 12));
     ufVeiculo_ = new QComboBox(w);
+    ufVeiculo_->setObjectName(QStringLiteral("TR_UFVEIC"));
     ufVeiculo_->addItem(QString());
     ufVeiculo_->addItems(unidadesFederacao());
     f->addRow(QStringLiteral("UF"), ufVeiculo_);
@@ -490,6 +560,7 @@ void TForm_Notafiscal6::montarTransportadora(QWidget* w) {
     f->addRow(QStringLiteral("Endereço"), novoCampo(QStringLiteral("TR_ENDERECO"), w, 60));
     f->addRow(QStringLiteral("Municipio"), novoCampo(QStringLiteral("TR_CIDADE"), w, 30));
     ufTransportadora_ = new QComboBox(w);
+    ufTransportadora_->setObjectName(QStringLiteral("TR_ESTADO"));
     ufTransportadora_->addItem(QString());
     ufTransportadora_->addItems(unidadesFederacao());
     f->addRow(QStringLiteral("UF "), ufTransportadora_);
@@ -599,6 +670,50 @@ void TForm_Notafiscal6::montarServicos(QWidget* w) {
     f->addRow(QStringLiteral("Valor Unitario"), novoCampo(QStringLiteral("S_VALUNIT"), w));
     f->addRow(QStringLiteral("Valor Total"), novoCampo(QStringLiteral("S_VALTOTAL"), w));
     f->addRow(QStringLiteral("Aliquota ISS"), novoCampo(QStringLiteral("S_AL_ISS"), w));
+    auto* bl = new QHBoxLayout;
+    auto add = [&](const QString& texto, const QString& nome, void (TForm_Notafiscal6::*acao)()) {
+        auto* b = new QPushButton(texto, w);
+        b->setObjectName(nome);
+        b->setFocusPolicy(Qt::NoFocus);
+        botoes_.insert(nome, b);
+        connect(b, &QPushButton::clicked, this, acao);
+        bl->addWidget(b);
+    };
+    add(QStringLiteral("Inserir F5"), QStringLiteral("SpInserirServico"), &TForm_Notafiscal6::InserirServico);
+    add(QStringLiteral("Alterar"), QStringLiteral("SpAlterarServico"), &TForm_Notafiscal6::AlterarServico);
+    add(QStringLiteral("Cancelar"), QStringLiteral("SpCancelarServico"), &TForm_Notafiscal6::CancelarServico);
+    add(QStringLiteral("Salvar F6"), QStringLiteral("SpSalvarServico"), &TForm_Notafiscal6::SalvarServico);
+    add(QStringLiteral("Excluir"), QStringLiteral("SpExcluirServico"), &TForm_Notafiscal6::ExcluirServico);
+    f->addRow(bl);
+    gradeServicos_ = gradeLinhas(w, QStringLiteral("GradeServicos"),
+                                 {QStringLiteral("Codigo"), QStringLiteral("Descrição"), QStringLiteral("Quant"),
+                                  QStringLiteral("Val Unit"), QStringLiteral("Val Total"), QStringLiteral("ISS")});
+    gradeServicos_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(gradeServicos_, &QTableWidget::currentCellChanged, this, [this](int r, int, int, int) {
+        if (estadoServ_ == Estado::Navegando && r >= 0 && r < servicos_.size()) {
+            servico_ = servicos_[r];
+            mostrarServico(servico_);
+        }
+    });
+    f->addRow(gradeServicos_);
+}
+
+void TForm_Notafiscal6::montarConsultaNcm(QWidget* w) {
+    auto* f = new QFormLayout(w);
+    // The table's NCM column is 12 characters; the description search takes up to its parameter's size.
+    f->addRow(QStringLiteral("NCM"), novoCampo(QStringLiteral("CONSULTA_NCM"), w, 12));
+    ncmDescricao_ = novoCampo(QStringLiteral("CONSULTA_NCM_DESCRICAO"), w, 500);
+    f->addRow(QStringLiteral("Descrição"), ncmDescricao_);
+    gradeNcm_ = new QTableWidget(w);
+    gradeNcm_->setObjectName(QStringLiteral("GradeNcm"));
+    gradeNcm_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gradeNcm_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gradeNcm_->setColumnCount(8);
+    gradeNcm_->setHorizontalHeaderLabels({QStringLiteral("NCM"), QStringLiteral("Aliq Federal"),
+                                          QStringLiteral("Aliq Internacional"), QStringLiteral("Aliq Estadual"),
+                                          QStringLiteral("DESCRICAO"), QStringLiteral("EX"), QStringLiteral("TABELA"),
+                                          QStringLiteral("Aliq Municipal")});
+    f->addRow(gradeNcm_);
 }
 
 void TForm_Notafiscal6::montarLista(QWidget* w) {
@@ -646,6 +761,10 @@ void TForm_Notafiscal6::montarLista(QWidget* w) {
             });
     });
     g->addWidget(gradeNotas_, 2, 0, 1, 7);
+    QStringList titulos = kTitulosItens;
+    titulos << QStringLiteral("CFOP") << QStringLiteral("USUARIO") << QStringLiteral("LOJA");
+    gradeItensLista_ = gradeLinhas(w, QStringLiteral("GradeItensLista"), titulos);
+    g->addWidget(gradeItensLista_, 3, 0, 1, 7);
 }
 
 // ---- state --------------------------------------------------------------------------------------------------
@@ -656,7 +775,8 @@ bool TForm_Notafiscal6::fraseEDireito() const { return sessao_.permite(76) && se
 
 void TForm_Notafiscal6::habilitar() {
     const bool cabEdit = estadoCab_ != Estado::Navegando;
-    const bool itemEdit = estadoItem_ != Estado::Navegando;
+    // A service line being entered counts as a line being entered for the other commands.
+    const bool itemEdit = estadoItem_ != Estado::Navegando || estadoServ_ != Estado::Navegando;
     botoes_[QStringLiteral("SpInserir")]->setEnabled(!cabEdit && !itemEdit);
     botoes_[QStringLiteral("SpAlterar")]->setEnabled(!cabEdit && !itemEdit && codNota() > 0);
     botoes_[QStringLiteral("SpCancelar")]->setEnabled(cabEdit);
@@ -666,10 +786,17 @@ void TForm_Notafiscal6::habilitar() {
     botoes_[QStringLiteral("SpInserirItem")]->setEnabled(!cabEdit && !itemEdit);
     botoes_[QStringLiteral("SpAlterarItem")]->setEnabled(!cabEdit && !itemEdit);
     botoes_[QStringLiteral("SpExcluirItem")]->setEnabled(!cabEdit && !itemEdit);
-    botoes_[QStringLiteral("SpSalvarItem")]->setEnabled(itemEdit);
-    botoes_[QStringLiteral("SpCancelarItem")]->setEnabled(itemEdit);
-    paginas_->setTabEnabled(1, !cabEdit && !itemEdit);
-    gradeItens_->setEnabled(!cabEdit && !itemEdit);
+    botoes_[QStringLiteral("SpSalvarItem")]->setEnabled(estadoItem_ != Estado::Navegando);
+    botoes_[QStringLiteral("SpCancelarItem")]->setEnabled(estadoItem_ != Estado::Navegando);
+    const bool servEdit = estadoServ_ != Estado::Navegando;
+    botoes_[QStringLiteral("SpInserirServico")]->setEnabled(!cabEdit && !itemEdit && !servEdit);
+    botoes_[QStringLiteral("SpAlterarServico")]->setEnabled(!cabEdit && !itemEdit && !servEdit);
+    botoes_[QStringLiteral("SpExcluirServico")]->setEnabled(!cabEdit && !itemEdit && !servEdit);
+    botoes_[QStringLiteral("SpSalvarServico")]->setEnabled(servEdit);
+    botoes_[QStringLiteral("SpCancelarServico")]->setEnabled(servEdit);
+    paginas_->setTabEnabled(1, !cabEdit && !itemEdit && !servEdit);
+    gradeItens_->setEnabled(!cabEdit && !itemEdit && !servEdit);
+    gradeServicos_->setEnabled(!cabEdit && !itemEdit && !servEdit);
 }
 
 void TForm_Notafiscal6::mostrarCabecalho() {
@@ -716,21 +843,27 @@ Registro TForm_Notafiscal6::lerCamposItem() const {
 }
 
 void TForm_Notafiscal6::mostrarItens() {
-    const QStringList cols = {"I_ORDEM", "I_CODBARRA", "I_COD_FABLICA", "I_DESCRICAO", "I_SITTRIB", "I_CLFISC",
-                              "I_UNIMED", "I_QTDE", "I_VALUNIT", "I_VALTOTAL", "I_ALIQICMS", "I_ALIQIPI",
-                              "I_PESOBRUTO", "I_PESOLIQUIDO"};
-    gradeItens_->clear();
-    gradeItens_->setColumnCount(cols.size());
-    gradeItens_->setHorizontalHeaderLabels({"Item", "Codigo", "Referencia", "Descrição", "Sit Trib", "Class", "Unid",
-                                            "Quant", "Val Unit", "Val Total", "ICMS", "IPI", "Peso Bruto",
-                                            "Peso Liquido"});
-    gradeItens_->setRowCount(itens_.size());
-    for (int r = 0; r < itens_.size(); ++r)
-        for (int c = 0; c < cols.size(); ++c) {
-            auto* cel = new QTableWidgetItem(mostrar(cols[c], itens_[r].value(cols[c])));
-            if (r % 2 == 1) cel->setBackground(QColor(0xcc, 0xff, 0xcc));
-            gradeItens_->setItem(r, c, cel);
-        }
+    QStringList lista = kColunasItens;
+    lista << QStringLiteral("I_CFOP") << QStringLiteral("USUARIO") << QStringLiteral("LOJA");
+    for (const auto& [grade, cols] : {std::pair{gradeItens_, kColunasItens}, std::pair{gradeItensLista_, lista}}) {
+        grade->clearContents();
+        grade->setRowCount(itens_.size());
+        for (int r = 0; r < itens_.size(); ++r)
+            for (int c = 0; c < cols.size(); ++c)
+                grade->setItem(r, c, new QTableWidgetItem(mostrar(cols[c], itens_[r].value(cols[c]))));
+    }
+}
+
+void TForm_Notafiscal6::mostrarServico(const Registro& s) {
+    for (const QString& col : kColunasServicos) campos_[col]->setText(mostrar(col, s.value(col)));
+}
+
+void TForm_Notafiscal6::mostrarServicos() {
+    gradeServicos_->clearContents();
+    gradeServicos_->setRowCount(servicos_.size());
+    for (int r = 0; r < servicos_.size(); ++r)
+        for (int c = 0; c < kColunasServicos.size(); ++c)
+            gradeServicos_->setItem(r, c, new QTableWidgetItem(mostrar(kColunasServicos[c], servicos_[r].value(kColunasServicos[c]))));
 }
 
 void TForm_Notafiscal6::mostrarParcelas() {
@@ -749,8 +882,12 @@ void TForm_Notafiscal6::mostrarParcelas() {
 void TForm_Notafiscal6::carregarNota(int cod) {
     cab_ = lerCabecalho(c_, cod);
     itens_ = cod > 0 ? lerItens(c_, cod) : QList<Registro>{};
+    servicos_ = cod > 0 ? lerServicos(c_, cod) : QList<Registro>{};
     mostrarCabecalho();
     mostrarItens();
+    mostrarServicos();
+    servico_ = servicos_.isEmpty() ? Registro{} : servicos_.first();
+    mostrarServico(servico_);
     item_ = itens_.isEmpty() ? Registro{} : itens_.first();
     mostrarItem(item_);
     mostrarParcelas();
@@ -761,6 +898,8 @@ void TForm_Notafiscal6::carregarNota(int cod) {
 // ---- header ----------------------------------------------------------------------------------------------
 
 void TForm_Notafiscal6::Inserir() {
+    // F1 while a note or a line is being entered would reserve a second number and drop the typing.
+    if (!botoes_[QStringLiteral("SpInserir")]->isEnabled()) return;
     ui::protegido(this, kErroInsercao, [&] {
         caixas_[QStringLiteral("ENTRADA")]->setChecked(false);
         caixas_[QStringLiteral("SAIDA")]->setChecked(true);
@@ -1038,6 +1177,7 @@ void TForm_Notafiscal6::PesquisarDatas() {
 // ---- items -----------------------------------------------------------------------------------------------
 
 void TForm_Notafiscal6::InserirItem() {
+    if (!botoes_[QStringLiteral("SpInserirItem")]->isEnabled()) return;
     if (codNota() <= 0) {
         ui::messages().info(this, QStringLiteral("Localize a Nota para adicionar um Item!"));
         return;
@@ -1173,6 +1313,163 @@ void TForm_Notafiscal6::ExcluirItem() {
             g_->gravarItem(codNota(), primeira);
             carregarNota(codNota());
         }
+    });
+}
+
+// ---- service lines -------------------------------------------------------------------------------------------
+
+void TForm_Notafiscal6::oferecerServicos(bool oferecer) {
+    const int i = paginasNota_->indexOf(paginaServicos_);
+    if (oferecer && i < 0) {
+        paginasNota_->addTab(paginaServicos_, QStringLiteral("Serviços"));
+    } else if (!oferecer && i >= 0) {
+        paginasNota_->removeTab(i);
+        paginaServicos_->setParent(this);
+        paginaServicos_->hide();
+    }
+}
+
+void TForm_Notafiscal6::InserirServico() {
+    if (editando() || estadoItem_ != Estado::Navegando || estadoServ_ != Estado::Navegando) return;
+    if (codNota() <= 0) {
+        ui::messages().info(this, QStringLiteral("Localize a Nota para adicionar um Serviço!"));
+        return;
+    }
+    mostrarServico({});
+    estadoServ_ = Estado::Inserindo;
+    habilitar();
+    campos_[QStringLiteral("S_CODIGO")]->setFocus();
+}
+
+void TForm_Notafiscal6::AlterarServico() {
+    if (editando() || estadoItem_ != Estado::Navegando || estadoServ_ != Estado::Navegando) return;
+    if (codNota() <= 0) {
+        ui::messages().info(this, QStringLiteral("Localize a Nota para adicionar o Serviço!"));
+        return;
+    }
+    if (servico_.value(QStringLiteral("S_COD_SERVICO")).isNull()) return;
+    estadoServ_ = Estado::Editando;
+    habilitar();
+    campos_[QStringLiteral("S_CODIGO")]->setFocus();
+}
+
+void TForm_Notafiscal6::CancelarServico() {
+    if (estadoServ_ == Estado::Navegando) return;
+    estadoServ_ = Estado::Navegando;
+    mostrarServico(servico_);
+    habilitar();
+}
+
+void TForm_Notafiscal6::ValorServicoEnter() {
+    const QString q = campos_[QStringLiteral("S_QTDE")]->text().trimmed();
+    const QString u = campos_[QStringLiteral("S_VALUNIT")]->text().trimmed();
+    if (q.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Entre com a quantidade!!"));
+        campos_[QStringLiteral("S_QTDE")]->setFocus();
+        return;
+    }
+    if (u.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Entre com o Valor Unitario!!"));
+        return;
+    }
+    const auto qd = digitado(q);
+    const auto ud = digitado(u);
+    if (qd && ud) campos_[QStringLiteral("S_VALTOTAL")]->setText(fmt::formatDecimal(Valor_Servico(*qd, *ud), 2));
+}
+
+void TForm_Notafiscal6::SalvarServico() {
+    if (estadoServ_ == Estado::Navegando) return;
+    QLineEdit* unit = campos_[QStringLiteral("S_VALUNIT")];
+    if (unit->text().trimmed().isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Entre com o Valor Unitario!!"));
+        unit->setFocus();
+        return;
+    }
+    if (campos_[QStringLiteral("S_AL_ISS")]->text().trimmed().isEmpty()) campos_[QStringLiteral("S_AL_ISS")]->setText(QStringLiteral("0"));
+    if (campos_[QStringLiteral("S_QTDE")]->text().trimmed().isEmpty()) campos_[QStringLiteral("S_QTDE")]->setText(QStringLiteral("1"));
+    // The line and the recomputed header totals go in one transaction; on failure the screen keeps what was typed.
+    ui::protegido(this, kErroGravacao, [&] {
+        Registro s = estadoServ_ == Estado::Inserindo ? Registro{} : servico_;
+        for (const QString& col : kColunasServicos)
+            if (col != QLatin1String("S_VALTOTAL")) s[col] = paraColuna(col, campos_[col]->text());
+        g_->gravarServico(codNota(), s);
+        estadoServ_ = Estado::Navegando;
+        const int cod = s.value(QStringLiteral("S_COD_SERVICO")).toInt();
+        carregarNota(codNota());
+        for (int r = 0; r < servicos_.size(); ++r)
+            if (servicos_[r].value(QStringLiteral("S_COD_SERVICO")).toInt() == cod) {
+                servico_ = servicos_[r];
+                gradeServicos_->setCurrentCell(r, 0);
+            }
+        mostrarServico(servico_);
+    });
+    habilitar();
+}
+
+void TForm_Notafiscal6::ExcluirServico() {
+    if (estadoServ_ != Estado::Navegando) return;
+    if (servicos_.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Nenhum item para excluir!!"));
+        return;
+    }
+    if (!ui::messages().question(this, QStringLiteral("Confirma para Exclusão"))) {
+        ui::messages().info(this, QStringLiteral("Exclusão Cancelada ."));
+        return;
+    }
+    ui::protegido(this, kErroExclusao, [&] {
+        const Registro& alvo = servico_.value(QStringLiteral("S_COD_SERVICO")).isNull() ? servicos_.first() : servico_;
+        g_->excluirServico(codNota(), alvo.value(QStringLiteral("S_COD_SERVICO")).toInt());
+        carregarNota(codNota());
+    });
+}
+
+// ---- approximate-tax table -------------------------------------------------------------------------------------
+
+void TForm_Notafiscal6::mostrarNcm(const db::RecordSet& rs) {
+    static const QStringList cols = {"NCM", "ALIQUOTA_NACIONAL", "ALIQUOTA_INTERNACIONAL", "ALIQUOTA_ESTADUAL",
+                                     "DESCRICAO", "EX", "TABELA", "ALIQUOTA_MUNICIPAL"};
+    gradeNcm_->clearContents();
+    gradeNcm_->setRowCount(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        for (int c = 0; c < cols.size(); ++c) {
+            const Value v = rs.value(r, cols[c]);
+            const QString t = v.isNull() ? QString()
+                              : cols[c].startsWith(QLatin1String("ALIQUOTA")) ? fmt::formatDecimal(v.toDecimal(4), 2)
+                                                                             : v.toString().trimmed();
+            gradeNcm_->setItem(r, c, new QTableWidgetItem(t));
+        }
+}
+
+void TForm_Notafiscal6::ConsultarNcm() {
+    const QString ncm = campos_[QStringLiteral("CONSULTA_NCM")]->text().trimmed();
+    if (ncm.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Entre com o NCM!"));
+        return;
+    }
+    ui::protegido(this, [&] {
+        // Any table; the rows without an exception code, the one in force first.
+        const db::RecordSet rs = c_.query(QStringLiteral("select * from PESQ_IBPT_NCM3(:NCM_PARAM,:EX_PARAM2,:TAB_PARAM3)"),
+                                          {{QStringLiteral("NCM_PARAM"), ncm},
+                                           {QStringLiteral("EX_PARAM2"), Value()},
+                                           {QStringLiteral("TAB_PARAM3"), Value()}});
+        mostrarNcm(rs);
+        if (rs.recordCount() == 0)
+            ui::messages().info(this, QStringLiteral("NCM: ") + ncm + QStringLiteral(" Não Existe!Atualize a Tabela IBPT"));
+    });
+}
+
+void TForm_Notafiscal6::ConsultarNcmDescricao() {
+    const QString texto = ncmDescricao_->text().trimmed();
+    if (texto.isEmpty()) {
+        ui::messages().info(this, QStringLiteral("Entre com a Descrição"));
+        return;
+    }
+    ui::protegido(this, [&] {
+        const db::RecordSet rs =
+            c_.query(QStringLiteral("select * from PESQ_IBPT_DESCRICAO(:PARAM)"), {{QStringLiteral("PARAM"), texto}});
+        mostrarNcm(rs);
+        if (rs.recordCount() == 0)
+            ui::messages().info(this, QStringLiteral("Nenhum registro encontrado com nome de: ") + texto);
     });
 }
 
@@ -1430,18 +1727,33 @@ void TForm_Notafiscal6::keyPressEvent(QKeyEvent* e) {
         SalvarItem();
         return;
     case Qt::Key_F5:
-    case Qt::Key_F6: return;  // the services page is not offered as a tab
+    case Qt::Key_F6: {
+        // Only while the services page is offered as a tab.
+        const int i = paginasNota_->indexOf(paginaServicos_);
+        if (i < 0) return;
+        paginasNota_->setCurrentIndex(i);
+        if (e->key() == Qt::Key_F5) InserirServico();
+        else SalvarServico();
+        return;
+    }
     case Qt::Key_Escape: return;
     default: QDialog::keyPressEvent(e);
     }
 }
 
-void TForm_Notafiscal6::seguirEnter(const QStringList& cadeia) {
-    for (int i = 0; i + 1 < cadeia.size(); ++i)
-        if (campos_.value(cadeia[i]) && campos_.value(cadeia[i])->hasFocus()) {
-            campos_[cadeia[i + 1]]->setFocus();
-            return;
-        }
+bool TForm_Notafiscal6::seguirEnter(QObject* origem) {
+    for (const auto& cadeia : cadeias_)
+        for (int i = 0; i + 1 < cadeia.size(); ++i)
+            if (cadeia[i] == origem) {
+                // A field the screen keeps hidden ("Campo 1") is stepped over.
+                for (int j = i + 1; j < cadeia.size(); ++j)
+                    if (!cadeia[j]->isHidden()) {
+                        cadeia[j]->setFocus();
+                        return true;
+                    }
+                return false;
+            }
+    return false;
 }
 
 bool TForm_Notafiscal6::eventFilter(QObject* o, QEvent* e) {
@@ -1476,18 +1788,14 @@ bool TForm_Notafiscal6::eventFilter(QObject* o, QEvent* e) {
     } else if (n == QLatin1String("I_SITTRIB")) {
         if (campos_[n]->text().trimmed().isEmpty()) campos_[n]->setText(QStringLiteral("000"));
         campos_[QStringLiteral("I_UNIMED")]->setFocus();
+    } else if (n == QLatin1String("S_VALUNIT")) {
+        ValorServicoEnter();
+    } else if (n == QLatin1String("CONSULTA_NCM")) {
+        ConsultarNcm();
+    } else if (n == QLatin1String("CONSULTA_NCM_DESCRICAO")) {
+        ConsultarNcmDescricao();
     } else {
-        seguirEnter({"N_NOME_RAZAO", "N_CNPJ"});
-        seguirEnter({"N_MODELO", "N_SERIE", "N_NATUREZA", "N_CFOP"});
-        seguirEnter({"N_DATAEMISSAO", "N_HORA_EMISSAO", "N_DATASAIDA", "N_HORA_SAIDA"});
-        seguirEnter({"N_ENDERECO", "N_NUM_RUA", "N_COMPLEMENTO", "N_BAIRRO", "N_CEP", "N_CIDADE", "N_FONE", "N_UF",
-                     "N_INSCEST", "N_INSC_MUNIC", "N_PRACA_PAGAMENTO", "N_PEDIDO", "N_VENDEDOR", "N_CUPOM", "N_NUM"});
-        seguirEnter({"I_ALIQICMS", "I_BASEICMS"});
-        seguirEnter({"I_VALORICMS", "I_ALIQIPI", "I_VALIPI", "I_CLFISC", "I_SITTRIB"});
-        seguirEnter({"I_UNIMED", "I_VALUNIT", "I_QTDE"});
-        seguirEnter({"I_PESOLIQUIDO", "I_PESOBRUTO"});
-        seguirEnter({"I_DESCRICAO", "I_UNIMED"});
-        seguirEnter({"N_TEXTO1", "N_TEXTO2", "N_TEXTO3", "N_TEXTO4", "N_TEXTO5", "N_TEXTO6"});
+        seguirEnter(o);
     }
     return true;
 }

@@ -74,6 +74,17 @@ public:
     void ExcluirItem();
     void BuscarProduto(bool porFabricante);
     void BaseIcmsEnter();
+    // Service commands ("Serviços" page) and whether that page is offered as a tab (F5/F6 only then).
+    void InserirServico();
+    void AlterarServico();
+    void CancelarServico();
+    void SalvarServico();
+    void ExcluirServico();
+    void ValorServicoEnter();
+    void oferecerServicos(bool oferecer);
+    // "Consulta NCM": the approximate-tax rows of an NCM or of a description.
+    void ConsultarNcm();
+    void ConsultarNcmDescricao();
     // Status boxes: clicking one of a saved note ticks it; the "Desbloqueio" buttons lift it.
     void MarcarCaixa(const QString& coluna);
     void Desbloquear(const QString& coluna);
@@ -117,6 +128,11 @@ public:
     QLineEdit* PesqNumero() const { return pesqNumero_; }
     QTableWidget* GradeItens() const { return gradeItens_; }
     QTableWidget* GradeNotas() const { return gradeNotas_; }
+    QTableWidget* GradeItensLista() const { return gradeItensLista_; }
+    QTableWidget* GradeServicos() const { return gradeServicos_; }
+    QTableWidget* GradeNcm() const { return gradeNcm_; }
+    const QList<Registro>& servicos() const { return servicos_; }
+    bool editandoServico() const { return estadoServ_ != Estado::Navegando; }
     QLabel* TotalFatura() const { return totalFatura_; }
     const Registro& cabecalho() const { return cab_; }
     const QList<Registro>& itens() const { return itens_; }
@@ -151,13 +167,21 @@ private:
     int codNota() const;
     bool fraseEDireito() const;
     void carregarLista(const QString& sql, const db::Params& params);
-    void seguirEnter(const QStringList& cadeia);
+    void montarConsultaNcm(QWidget* pagina);
+    void mostrarServico(const Registro& servico);
+    void mostrarServicos();
+    bool seguirEnter(QObject* origem);
+    void mostrarNcm(const db::RecordSet& rs);
 
     db::Connection& c_;
     ui::Session sessao_;
     std::unique_ptr<GravacaoNota> g_;
     Estado estadoCab_ = Estado::Navegando;
     Estado estadoItem_ = Estado::Navegando;
+    Estado estadoServ_ = Estado::Navegando;
+    QList<Registro> servicos_;
+    Registro servico_;
+    QList<QList<QWidget*>> cadeias_;
     std::optional<int> numeroReservado_;
     Registro cab_;
     Registro item_;
@@ -191,6 +215,10 @@ private:
     QTableWidget* gradeItens_ = nullptr;
     QTableWidget* gradeNotas_ = nullptr;
     QTableWidget* gradeParcelas_ = nullptr;
+    QTableWidget* gradeItensLista_ = nullptr;
+    QTableWidget* gradeServicos_ = nullptr;
+    QTableWidget* gradeNcm_ = nullptr;
+    QLineEdit* ncmDescricao_ = nullptr;
     QLabel* totalFatura_ = nullptr;
 };
 
