@@ -11,6 +11,8 @@
 #include "orders/ExportaPlanilha.h"
 #include "orders/OrcamentoFormatado.h"
 #include "orders/TForm_Cupom_Orc.h"
+#include "sheets/Leitura.h"
+#include "ui/AbrirArquivo.h"
 #include "orders/TForm_Pesq_Orcamento.h"
 #include "print/DocumentoTexto.h"
 #include "ui/ScreenHost.h"
@@ -51,7 +53,7 @@ protected:
             impressos << numero;
             textos << doc.comoTexto();
         });
-        definirAbridor([this](const QString& f) {
+        ui::definirAbridorArquivo([this](const QString& f) {
             abertos << f;
             return abre;
         });
@@ -64,7 +66,7 @@ protected:
         tela.reset();
         balcao.reset();
         TForm_Cupom_Orc::definirSaida({});
-        definirAbridor({});
+        ui::definirAbridorArquivo({});
         ui::ScreenHost::instance().setRunner({});
         db::TDM::setInstance(nullptr);
         ui::Session::definirAtual(ui::Session{});
@@ -346,9 +348,18 @@ TEST_F(PedidosTest, ExportIsNeverDiscarded) {
     EXPECT_TRUE(QFile::exists(primeiro));
     EXPECT_TRUE(QFile::exists(segundo));
     EXPECT_TRUE(msgs.last().contains(QFileInfo(segundo).fileName()));
-    QFile f(segundo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.read(2) == "PK");
+    // The sheet reads back: headings, each code as a text of its digits, each quantity as a number.
+    QString erro;
+    const std::optional<sheets::Folha> folha = sheets::lerPrimeiraFolha(segundo, &erro);
+    ASSERT_TRUE(folha) << erro.toStdString();
+    EXPECT_EQ(folha->texto(1, 1), QStringLiteral("CODIGO"));
+    EXPECT_EQ(folha->texto(1, 3), QStringLiteral("QUANTIDADE"));
+    ASSERT_GE(folha->ultimaLinha(), 2);
+    for (int r = 2; r <= folha->ultimaLinha(); ++r) {
+        EXPECT_EQ(folha->celula(r, 1).tipo, sheets::Celula::Tipo::Texto);
+        EXPECT_EQ(folha->texto(r, 1).size(), 13);
+        EXPECT_EQ(folha->celula(r, 3).tipo, sheets::Celula::Tipo::Numero);
+    }
 }
 
 // The search: orders bounded by the week without A124, quotes not; by name; a double click hands the row's number
