@@ -216,6 +216,34 @@ TEST_F(PedidosTest, ReprintWithAndWithoutCounter) {
     EXPECT_EQ(msgs.last(), QStringLiteral("Caixa não autorizado para reimprimir Pedido/Orçamento"));
 }
 
+// A reprinted order shows the credit release it spent, read for the number printed, with or without the counter;
+// the next DAV printed does not inherit it.
+TEST_F(PedidosTest, ReprintShowsTheCreditTheOrderSpent) {
+    dm.conexao().execute(QStringLiteral("insert into LIB_CREDITO (CODIGO_LIB, N_ORCAMENTO, CPF_CNPJ, VALOR_CREDITO, "
+                                        "STATUS_LIB, PEDIDO) values ('CRED100', 'B0000009', '121', 100, 'S', 'P0000012')"));
+    struct Caso {
+        bool balcaoAberto;
+        const char* numero;
+        bool credito;
+    };
+    for (const Caso c : {Caso{false, "P0000012", true}, Caso{false, "P0000013", false}, Caso{true, "P0000012", true},
+                         Caso{true, "P0000013", false}}) {
+        SCOPED_TRACE(std::string(c.numero) + (c.balcaoAberto ? " com balcão" : " sem balcão"));
+        if (c.balcaoAberto && !balcao) abrirBalcao();
+        if (!tela) abrir();
+        carregar(QString::fromLatin1(c.numero));
+        ASSERT_TRUE(tela->carregado());
+        tecla(Qt::Key_F3);
+        ASSERT_FALSE(textos.isEmpty());
+        const QString& t = textos.last();
+        EXPECT_EQ(t.contains(QStringLiteral("Valor Credito")), c.credito) << t.toStdString();
+        // 278.48 less the 100.00 spent.
+        EXPECT_EQ(t.contains(QStringLiteral("178,48")), c.credito);
+        textos.clear();
+        if (!c.balcaoAberto && std::string(c.numero) == "P0000013") tela.reset();
+    }
+}
+
 // "Pedido" keeps the quote's number, prices and adjustments and asks for a release; plain conversion prices again
 // and marks every item not approved.
 TEST_F(PedidosTest, ConversionAsOrderAgainstPlain) {
