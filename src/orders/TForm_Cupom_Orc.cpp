@@ -20,6 +20,7 @@
 #include "orders/TForm_Pesq_Orcamento.h"
 #include "print/ImpressoraTexto.h"
 #include "print/PageReport.h"
+#include "ui/AbrirArquivo.h"
 #include "ui/Fields.h"
 #include "ui/Guarda.h"
 #include "ui/Messages.h"
@@ -690,11 +691,11 @@ QString TForm_Cupom_Orc::ExportarItens() {
     });
     if (!ok) return {};
     return exportarPlanilha(this, QStringLiteral("Orcamento ") + numeroCarregado_,
-                            {{QStringLiteral("CODIGO"), FormatoColuna::Texto},
-                             {QStringLiteral("DESCRIÇÃO"), FormatoColuna::Texto},
-                             {QStringLiteral("QUANTIDADE"), FormatoColuna::Numero3},
-                             {QStringLiteral("LOCALIZAÇÃO1"), FormatoColuna::Texto},
-                             {QStringLiteral("LOCALIZAÇÃO2"), FormatoColuna::Texto}},
+                            {{QStringLiteral("CODIGO"), sheets::Formato::Texto},
+                             {QStringLiteral("DESCRIÇÃO"), sheets::Formato::Texto},
+                             {QStringLiteral("QUANTIDADE"), sheets::Formato::Quantidade},
+                             {QStringLiteral("LOCALIZAÇÃO1"), sheets::Formato::Texto},
+                             {QStringLiteral("LOCALIZAÇÃO2"), sheets::Formato::Texto}},
                             linhas);
 }
 
@@ -753,7 +754,7 @@ void TForm_Cupom_Orc::OrcamentoPdf() {
                                    ? kRelOrcamento + QStringLiteral("_SemIcms")
                                    : kRelOrcamento;
         const QString arquivo = paths::workFile(kArquivoPdfOrcamento);
-        if (print::gerarRelatorio(layout, rs, p, print::Output::Pdf, this, arquivo) && !abrirArquivo(arquivo))
+        if (print::gerarRelatorio(layout, rs, p, print::Output::Pdf, this, arquivo) && !ui::abrirArquivo(arquivo))
             ui::messages().info(this, QStringLiteral("Orçamento gravado em %1").arg(arquivo));
         eCnpj_->clear();
     });

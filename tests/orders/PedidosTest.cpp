@@ -11,6 +11,8 @@
 #include "orders/ExportaPlanilha.h"
 #include "orders/OrcamentoFormatado.h"
 #include "orders/TForm_Cupom_Orc.h"
+#include "sheets/Leitura.h"
+#include "ui/AbrirArquivo.h"
 #include "orders/TForm_Pesq_Orcamento.h"
 #include "print/DocumentoTexto.h"
 #include "ui/ScreenHost.h"
@@ -51,7 +53,7 @@ protected:
             impressos << numero;
             textos << doc.comoTexto();
         });
-        definirAbridor([this](const QString& f) {
+        ui::definirAbridorArquivo([this](const QString& f) {
             abertos << f;
             return abre;
         });
@@ -64,7 +66,7 @@ protected:
         tela.reset();
         balcao.reset();
         TForm_Cupom_Orc::definirSaida({});
-        definirAbridor({});
+        ui::definirAbridorArquivo({});
         ui::ScreenHost::instance().setRunner({});
         db::TDM::setInstance(nullptr);
         ui::Session::definirAtual(ui::Session{});
@@ -214,6 +216,34 @@ TEST_F(PedidosTest, ReprintWithAndWithoutCounter) {
     EXPECT_EQ(msgs.last(), QStringLiteral("Caixa não autorizado para reimprimir Pedido/Orçamento"));
 }
 
+// A reprinted order shows the credit release it spent, read for the number printed, with or without the counter;
+// the next DAV printed does not inherit it.
+TEST_F(PedidosTest, ReprintShowsTheCreditTheOrderSpent) {
+    dm.conexao().execute(QStringLiteral("insert into LIB_CREDITO (CODIGO_LIB, N_ORCAMENTO, CPF_CNPJ, VALOR_CREDITO, "
+                                        "STATUS_LIB, PEDIDO) values ('CRED100', 'B0000009', '121', 100, 'S', 'P0000012')"));
+    struct Caso {
+        bool balcaoAberto;
+        const char* numero;
+        bool credito;
+    };
+    for (const Caso c : {Caso{false, "P0000012", true}, Caso{false, "P0000013", false}, Caso{true, "P0000012", true},
+                         Caso{true, "P0000013", false}}) {
+        SCOPED_TRACE(std::string(c.numero) + (c.balcaoAberto ? " com balcão" : " sem balcão"));
+        if (c.balcaoAberto && !balcao) abrirBalcao();
+        if (!tela) abrir();
+        carregar(QString::fromLatin1(c.numero));
+        ASSERT_TRUE(tela->carregado());
+        tecla(Qt::Key_F3);
+        ASSERT_FALSE(textos.isEmpty());
+        const QString& t = textos.last();
+        EXPECT_EQ(t.contains(QStringLiteral("Valor Credito")), c.credito) << t.toStdString();
+        // 278.48 less the 100.00 spent.
+        EXPECT_EQ(t.contains(QStringLiteral("178,48")), c.credito);
+        textos.clear();
+        if (!c.balcaoAberto && std::string(c.numero) == "P0000013") tela.reset();
+    }
+}
+
 // "Pedido" keeps the quote's number, prices and adjustments and asks for a release; plain conversion prices again
 // and marks every item not approved.
 TEST_F(PedidosTest, ConversionAsOrderAgainstPlain) {
@@ -346,9 +376,18 @@ TEST_F(PedidosTest, ExportIsNeverDiscarded) {
     EXPECT_TRUE(QFile::exists(primeiro));
     EXPECT_TRUE(QFile::exists(segundo));
     EXPECT_TRUE(msgs.last().contains(QFileInfo(segundo).fileName()));
-    QFile f(segundo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.read(2) == "PK");
+    // The sheet reads back: headings, each code as a text of its digits, each quantity as a number.
+    QString erro;
+    const std::optional<sheets::Folha> folha = sheets::lerPrimeiraFolha(segundo, &erro);
+    ASSERT_TRUE(folha) << erro.toStdString();
+    EXPECT_EQ(folha->texto(1, 1), QStringLiteral("CODIGO"));
+    EXPECT_EQ(folha->texto(1, 3), QStringLiteral("QUANTIDADE"));
+    ASSERT_GE(folha->ultimaLinha(), 2);
+    for (int r = 2; r <= folha->ultimaLinha(); ++r) {
+        EXPECT_EQ(folha->celula(r, 1).tipo, sheets::Celula::Tipo::Texto);
+        EXPECT_EQ(folha->texto(r, 1).size(), 13);
+        EXPECT_EQ(folha->celula(r, 3).tipo, sheets::Celula::Tipo::Numero);
+    }
 }
 
 // The search: orders bounded by the week without A124, quotes not; by name; a double click hands the row's number
