@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -122,6 +124,52 @@ TEST_F(MainWindowTest, InvoicesOpenWithF4OnlyWithFlagA61AndTheirButtonStaysHidde
     QTest::keyClick(v.get(), Qt::Key_F4);
     EXPECT_EQ(notasAbertas, 1);
     EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Acesso não Autorizado para Usuário:VENDEDOR")});
+}
+
+TEST_F(MainWindowTest, MessagingAndChartCommandsAreShownAndOpenTheirOwnScreen) {
+    struct Comando {
+        const char* texto;
+        const char* menu;  // none: a button of the side panel
+        std::function<void(QWidget*)> TForm_Principal::Aberturas::*abertura;
+    };
+    const Comando comandos[] = {
+        {"Agenda", nullptr, &TForm_Principal::Aberturas::agenda},
+        {"Email", nullptr, &TForm_Principal::Aberturas::email},
+        {"Internet", nullptr, &TForm_Principal::Aberturas::internet},
+        {"Intranet", nullptr, &TForm_Principal::Aberturas::intranet},
+        {"Mapa Roteiro", nullptr, &TForm_Principal::Aberturas::mapa},
+        {"Graf Vendedor", "&Cadastro", &TForm_Principal::Aberturas::grafico},
+    };
+    QStringList abertas;
+    for (const Comando& c : comandos)
+        TForm_Principal::aberturas().*c.abertura = [&abertas, t = QString::fromUtf8(c.texto)](QWidget*) { abertas.append(t); };
+    auto w = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+
+    for (const Comando& c : comandos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        abertas.clear();
+        if (!c.menu) {
+            QPushButton* botao = nullptr;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == texto) botao = b;
+            ASSERT_NE(botao, nullptr) << c.texto;
+            EXPECT_TRUE(botao->isVisible()) << c.texto;
+            QTest::mouseClick(botao, Qt::LeftButton);
+        } else {
+            QAction* acao = nullptr;
+            for (QMenu* m : w->findChildren<QMenu*>())
+                if (m->title() == QString::fromUtf8(c.menu) && m->menuAction()->isVisible())
+                    for (QAction* a : m->actions())
+                        if (a->text() == texto) acao = a;
+            ASSERT_NE(acao, nullptr) << c.texto;
+            EXPECT_TRUE(acao->isVisible() && acao->isEnabled()) << c.texto;
+            acao->trigger();
+        }
+        EXPECT_EQ(abertas, QStringList{texto}) << c.texto;
+    }
+    EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
 TEST_F(MainWindowTest, ShowsTodaysBirthdaysAgendaAndUnreadMessages) {

@@ -10,36 +10,27 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJSEngine>
+#include <QJSValue>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace orvia;
 using namespace orvia::messaging;
 
 namespace {
 
-// Reads a double-quoted JavaScript string literal back, as a JavaScript engine would.
-QString lerLiteralJs(const QString& lit, bool* ok) {
-    *ok = lit.size() >= 2 && lit.front() == QLatin1Char('"') && lit.back() == QLatin1Char('"');
-    QString s;
-    for (int i = 1; *ok && i < lit.size() - 1; ++i) {
-        QChar c = lit[i];
-        if (c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) *ok = false;
-        if (c != QLatin1Char('\\')) {
-            s += c;
-            continue;
-        }
-        const QChar e = lit[++i];
-        if (e == QLatin1Char('n')) s += QLatin1Char('\n');
-        else if (e == QLatin1Char('r')) s += QLatin1Char('\r');
-        else if (e == QLatin1Char('u')) {
-            s += QChar(lit.mid(i + 1, 4).toUShort(ok, 16));
-            i += 4;
-        } else s += e;
-    }
-    return s;
+// What a JavaScript engine makes of one string literal taken from the page; an error or a non-string (a literal
+// that ends early and runs into code) comes back as the engine's description of it.
+QString avaliarLiteralJs(QJSEngine& js, const QString& literal) {
+    const QJSValue v = js.evaluate(literal);
+    if (v.isError()) return QStringLiteral("erro: ") + v.toString();
+    if (!v.isString()) return QStringLiteral("não é texto: ") + v.toString();
+    return v.toString();
 }
 
 TEST(Links, ChatAddresses) {
@@ -69,15 +60,18 @@ TEST(Links, HostileRouteAddressesComeBackFoldedFromThePage) {
     for (const QString& endereco : casos) {
         const QString dobrado = dobrarEndereco(endereco);
         const QString pagina = paginaMapa(dobrado, QStringLiteral("Campinas"), QStringLiteral("k'\"<"));
-        static const QRegularExpression re(QStringLiteral("var origin = (\".*\");\\n"));
+        static const QRegularExpression re(QStringLiteral("var origin = (\".*\");\\nvar destination = (\".*\");\\n"));
         const auto m = re.match(pagina);
         ASSERT_TRUE(m.hasMatch()) << endereco.toStdString();
-        bool ok = false;
-        EXPECT_EQ(lerLiteralJs(m.captured(1), &ok), dobrado);
-        EXPECT_TRUE(ok);
+        QJSEngine js;
+        EXPECT_EQ(avaliarLiteralJs(js, m.captured(1)), dobrado);
+        EXPECT_EQ(avaliarLiteralJs(js, m.captured(2)), QStringLiteral("Campinas"));
         // Nothing in the page's strings closes the script element, nor leaves the ASCII range.
         EXPECT_EQ(pagina.count(QStringLiteral("</script>")), 2);
-        EXPECT_FALSE(m.captured(1).contains(QLatin1Char('<')));
+        const QString literal = m.captured(1);
+        EXPECT_FALSE(literal.contains(QLatin1Char('<')));
+        EXPECT_TRUE(std::all_of(literal.cbegin(), literal.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            << literal.toStdString();
         EXPECT_FALSE(pagina.contains(QStringLiteral("k'\"<")));
     }
     EXPECT_EQ(dobrarEndereco(QStringLiteral("Praça João Ângelo, 1.200: Ibiúna")),
