@@ -172,9 +172,11 @@ TEST_F(GravacaoDavTest, EachPaymentFormStoresItsHeaderAndReceivables) {
         {plano(FormaPagamento::Duplicata, 3), "Duplicata", "192.168.0.15", 0, 3, 0, 0},
         {{FormaPagamento::Requisicao, {}, 0, false}, "Requi", "IP192.168.0.15", 0, 0, 1, 0},
     };
+    QString pedidoDuplicata;
     for (const auto& k : casos) {
         const QString numero = gravarPedido(c(), dav(), lista, k.pagamento);
         ASSERT_TRUE(numero.startsWith(u'P'));
+        if (k.pagamento.forma == FormaPagamento::Duplicata) pedidoDuplicata = numero;
         const db::Params p{{QStringLiteral("N"), numero}};
         const db::Row cab = c().queryRow(QStringLiteral("select * from PEDIDO_ORCAMENTO where NUM_ORCA_P = :N"), p);
         ASSERT_FALSE(cab.isEmpty()) << k.forma;
@@ -188,11 +190,11 @@ TEST_F(GravacaoDavTest, EachPaymentFormStoresItsHeaderAndReceivables) {
         EXPECT_EQ(contar(QStringLiteral("PARCELA_RQ"), QStringLiteral("P_CUPOM = :N"), p), k.requisicoes) << k.forma;
         EXPECT_EQ(contar(QStringLiteral("DESC_PAGTO"), QStringLiteral("PEDIDO = :N"), p), k.descontos) << k.forma;
     }
-    // The duplicatas: first due first, "1 /3", the remainder on the last, the days of the whole plan.
+    // The duplicatas of the order just saved (the demo store has duplicata orders of its own): first due first,
+    // "1 /3", the remainder on the last, the days of the whole plan.
     const db::RecordSet dps = c().query(QStringLiteral(
         "select DP_QUANT_PARCELA, DP_VALOR_PARCELA, DP_OBS, DP_COD_DUPLICATA, DP_CUPOM from PARCELA_DP "
-        "where DP_CUPOM = (select max(NUM_ORCA_P) from PEDIDO_ORCAMENTO where I_FORMA_PAG = 'Duplicata') "
-        "order by DP_DATA_VENCIMENTO"));
+        "where DP_CUPOM = :N order by DP_DATA_VENCIMENTO"), db::Params{{QStringLiteral("N"), pedidoDuplicata}});
     ASSERT_EQ(dps.recordCount(), 3);
     EXPECT_EQ(dps.value(0, 0).toString().trimmed(), QStringLiteral("1 /3"));
     // The plan was typed last due date first: its first row, due in 90 days, carries the remainder.
