@@ -518,8 +518,13 @@ struct Connection::Impl {
                 slot.setsScale = true;
             };
             auto varying = [&slot](const QByteArray& bytes, unsigned charset) {
+                // The declared length is rounded up so that texts of nearby lengths share one message layout:
+                // a search typed letter by letter would otherwise rebuild the input metadata on every call. The
+                // value's own length travels in the message, so the room left over is never read.
+                constexpr qsizetype kPasso = 64, kMaximo = 32764;
+                const qsizetype arredondado = (std::max<qsizetype>(1, bytes.size()) + kPasso - 1) / kPasso * kPasso;
                 slot.type = SQL_VARYING;
-                slot.length = static_cast<unsigned>(std::max<qsizetype>(1, bytes.size()));
+                slot.length = static_cast<unsigned>(std::max(bytes.size(), std::min(arredondado, kMaximo)));
                 slot.charset = charset;
                 slot.setsCharset = true;
             };
