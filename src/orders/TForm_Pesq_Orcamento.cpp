@@ -6,7 +6,7 @@
 #include "db/Connection.h"
 #include "db/DataModule.h"
 #include "db/RecordSetModel.h"
-#include "orders/GradeZebrada.h"
+#include "ui/LinhasImpares.h"
 #include "ui/Fields.h"
 #include "ui/Guarda.h"
 #include "ui/Session.h"
@@ -87,7 +87,7 @@ TForm_Pesq_Orcamento::TForm_Pesq_Orcamento(Receptor receptor, QWidget* parent)
     modelo_ = new db::RecordSetModel(&linhas_, this);
     modelo_->setReadOnly(true);
     grade_->setModel(modelo_);
-    grade_->setItemDelegate(new GradeZebrada(grade_));
+    grade_->setItemDelegate(new ui::LinhasImpares(QColor(255, 255, 232), Qt::green, grade_));
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->verticalHeader()->hide();

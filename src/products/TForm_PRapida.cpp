@@ -7,6 +7,7 @@
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "db/RecordSetModel.h"
+#include "ui/LinhasImpares.h"
 #include "ui/Fields.h"
 #include "ui/Guarda.h"
 #include "ui/Messages.h"
@@ -47,22 +48,10 @@ ReceptorBalcao* receptorBalcao() {
     return TFormBalcao_Orca::aberto();
 }
 
+// Odd-numbered rows (the first, third ...) on the light green; the focused cell of such a row on green.
 const QColor kLinhaImpar(220, 242, 150);
 
 const QString kZero = QStringLiteral("Preço do produto com valor zero!!");
-
-// Odd-numbered rows (the first, third ...) on the light green; the focused cell of such a row on green.
-class Pintura : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.row() % 2 == 0) {
-            const bool foco = option->state & QStyle::State_HasFocus;
-            option->backgroundBrush = foco ? QBrush(Qt::green) : QBrush(kLinhaImpar);
-        }
-    }
-};
 
 QTableView* novaGrade(QWidget* pai, const QString& nome, QAbstractItemModel* modelo) {
     auto* g = new QTableView(pai);
@@ -71,7 +60,7 @@ QTableView* novaGrade(QWidget* pai, const QString& nome, QAbstractItemModel* mod
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setItemDelegate(new Pintura(g));
+    g->setItemDelegate(new ui::LinhasImpares(kLinhaImpar, Qt::green, g));
     g->verticalHeader()->hide();
     return g;
 }

@@ -2,28 +2,12 @@
 
 #include "db/Connection.h"
 #include "services/Grade.h"
+#include "ui/LinhasImpares.h"
 #include "ui/Messages.h"
 
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace orvia::services {
-
-namespace {
-
-// Stripes the grid by record number, counted from 1 as the user sees them.
-class Listras : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if ((index.row() + 1) % 2 == 1) option->backgroundBrush = TForm_PesqFuncionario::corLinhaImpar();
-    }
-};
-
-}  // namespace
 
 // The colour value 9892828 is stored blue-green-red: 0x96F3DC.
 QColor TForm_PesqFuncionario::corLinhaImpar() {
@@ -39,7 +23,8 @@ TForm_PesqFuncionario::TForm_PesqFuncionario(db::Connection& conexao, Solicitant
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     grade_->colunas(
         {{QStringLiteral("USUARIO"), QStringLiteral("Vendedor")}, {QStringLiteral("LOJA"), QStringLiteral("LOJA")}});
-    grade_->setItemDelegate(new Listras(grade_));
+    // Striped by record number, counted from 1 as the user sees them.
+    grade_->setItemDelegate(new ui::LinhasImpares(corLinhaImpar(), QColor(), grade_));
     QPalette p = grade_->palette();
     p.setColor(QPalette::Highlight, QColor(0x00, 0x80, 0x00));
     p.setColor(QPalette::HighlightedText, Qt::white);
