@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "db/DataModule.h"
 #include "db/RecordSetModel.h"
+#include "ui/Guarda.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -120,6 +121,23 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
         });
         painelBotoes_->layout()->addWidget(b);
     }
+    // The latest stock updates (today and the ten days before), as at start-up.
+    auto* atualizados = new QPushButton(QStringLiteral("Prod Atualizados"), painelBotoes_);
+    atualizados->setObjectName(QStringLiteral("SpProdAtualizados"));
+    atualizados->setFocusPolicy(Qt::NoFocus);
+    atualizados->setMinimumHeight(34);
+    connect(atualizados, &QPushButton::clicked, this, [this] {
+        db::RecordSet rs;
+        const QDate hoje = clock::today();
+        if (!ui::protegido(this, [&] {
+                dm_.conexao().queryInto(rs, QStringLiteral("select * from PRODUTOS_ATUALIZADOS_ESTOQUE(:DATAI,:DATAF)"),
+                                        {{QStringLiteral("DATAI"), hoje.addDays(-10)}, {QStringLiteral("DATAF"), hoje}});
+                rs.setIndexFieldNames(QStringLiteral("DATA2"));
+            }))
+            return;
+        if (aberturas().ultimasAtualizacoes) aberturas().ultimasAtualizacoes(rs);
+    });
+    painelBotoes_->layout()->addWidget(atualizados);
     botoes->addStretch();
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &TForm_Principal::SpClienteClick);

@@ -9,6 +9,9 @@
 #include "counter/PlanilhasBalcao.h"
 #include "counter/TFormBalcao_Orca.h"
 #include "orders/TForm_Cupom_Orc.h"
+#include "orders/TForm_Orcamento_MATRIZ.h"
+#include "products/OutrasLojas.h"
+#include "products/TForm_Atualizacao_Estoque.h"
 #include "invoices/saida/TForm_Notafiscal6.h"
 #include "products/TForm_PRapida.h"
 #include "charts/TForm_Grafico.h"
@@ -34,6 +37,11 @@ void ligarTelas() {
     counter::instalarPlanilhasBalcao();
     products::instalarPesquisaRapida();
     orders::instalarPedidos();
+    orders::instalarEnvioLojas();
+    products::instalarOutrasLojas();
+    TForm_Principal::aberturas().ultimasAtualizacoes = [](const db::RecordSet& a) {
+        products::abrirAtualizacoes(nullptr, a);
+    };
     counter::definirDadosLoja([] {
         const StoreIdentity& s = StoreIdentity::instance();
         return counter::DadosLoja{s.fantasia(), s.cnpj(), s.endereco(), s.bairro(), s.cidade(), s.telefone()};

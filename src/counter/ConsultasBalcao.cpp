@@ -69,6 +69,10 @@ BuscaProduto ConsultasBalcao::buscaCusto() {
     return buscaPreparada(c_, QStringLiteral("select  * from PROC_ESTOQUE_PDV6_A(:param)"), {});
 }
 
+BuscaProduto ConsultasBalcao::buscaReposicao() {
+    return buscaPreparada(c_, QStringLiteral("select  * from PROC_ESTOQUE_PDV6_A1B(:param)"), {});
+}
+
 QList<ComponenteKit> ConsultasBalcao::componentesKit(const QString& codBarrasKit) {
     const db::Row kit =
         c_.queryRow(QStringLiteral("Select * From PESQ_RAPIDA_ESTOQUE_P1(:STATUSE,:PARAM,:PARAM2,:PARAM3)"),

@@ -32,6 +32,8 @@ public:
     BuscaProduto buscaVenda();
     BuscaProduto buscaPedido(const QString& numeroDav);
     BuscaProduto buscaCusto();
+    // The look-up of lines copied from another store's replenishment list.
+    BuscaProduto buscaReposicao();
     // The components of an active kit, in the kit's order; empty when the product is not an active kit.
     QList<ComponenteKit> componentesKit(const QString& codBarrasKit);
     // The quantity pending orders hold of a product (by its barcode); 0 when none.

@@ -8,12 +8,19 @@
 #include "db/DbError.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
+
+#include <atomic>
 
 namespace orvia::db {
 
 namespace {
-int g_limite = 500;
+std::atomic<int> g_limite{500};
+// Several stores are asked at once, each from its own thread, and they share one settings file: its writes and
+// reads take turns.
+QMutex g_arquivos;
 }  // namespace
 
 QList<LojaRede> lojasDaRede(Connection& principal) {
@@ -60,13 +67,14 @@ void ConexaoFilial::fechar() {
     conexao_.reset();
 }
 
-ConexaoFilial::Resultado ConexaoFilial::conectar(const LojaRede& loja) {
+ConexaoFilial::Resultado ConexaoFilial::conectar(const LojaRede& loja, int corte) {
     mensagem_.clear();
     if (!loja.ip.trimmed().isEmpty() && !servidorAlcancavel(loja.ip, g_limite)) {
         mensagem_ = QStringLiteral("Servidor Off Line! Verificar a conexão.");
         return Resultado::ForaDoAr;
     }
-    return abrir(database(loja.ip, loja.diretorio), loja.diretorio.trimmed());
+    const QString valor = database(loja.ip, loja.diretorio);
+    return abrir(corte > 0 ? valor.left(corte) : valor, loja.diretorio.trimmed());
 }
 
 ConexaoFilial::Resultado ConexaoFilial::conectarFotos() {
@@ -96,6 +104,9 @@ ConexaoFilial::Resultado ConexaoFilial::conectarBanco(const QString& database) {
 ConexaoFilial::Resultado ConexaoFilial::abrir(const QString& database, const QString& diretorio) {
     // The previous branch is always closed first, so a second "Conectar" never leaves two open.
     fechar();
+    ConnectOptions o;
+    {
+    QMutexLocker vez(&g_arquivos);
     // The section keeps the fourteen keys outside tools read, in their order; the password stays out of the file.
     IniFile ini(paths::workFile(arquivo_));
     ini.load();
@@ -117,9 +128,9 @@ ConexaoFilial::Resultado ConexaoFilial::abrir(const QString& database, const QSt
     // Read back from the file, as the outside tools would find it.
     IniFile lido(paths::workFile(arquivo_));
     lido.load();
-    ConnectOptions o;
     o.database = lido.readString(secao_, QStringLiteral("Database"));
     o.user = lido.readString(secao_, QStringLiteral("User_Name"));
+    }
     o.password = databasePassword();
     conexao_ = std::make_unique<Connection>(o);
     try {

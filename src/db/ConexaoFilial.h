@@ -29,7 +29,8 @@ public:
     ~ConexaoFilial();
 
     // Closes any previous connection, then tests the server, writes the section and opens the connection.
-    Resultado conectar(const LojaRede& loja);
+    // `corte` > 0 cuts the built Database value to that many characters (a screen that keeps it in a short field).
+    Resultado conectar(const LojaRede& loja, int corte = 0);
     // The photo server named in the settings (CHAVE.Ini, FOTOS); its parameters file is removed once the
     // connection is open. Unreachable or not configured: "Servidor Indisponivel!".
     Resultado conectarFotos();

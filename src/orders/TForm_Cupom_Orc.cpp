@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -65,6 +66,10 @@ TForm_Cupom_Orc::ReceptorConferencia& receptorConferencia() {
 TForm_Cupom_Orc::AberturaEnvio& envio() {
     static TForm_Cupom_Orc::AberturaEnvio e;
     return e;
+}
+std::function<void(TForm_Cupom_Orc*)>& cadastroFilial() {
+    static std::function<void(TForm_Cupom_Orc*)> c;
+    return c;
 }
 
 db::Connection& conexao() { return db::TDM::instance().conexao(); }
@@ -106,6 +111,9 @@ db::RecordSet& TForm_Cupom_Orc::davCarregado() {
 void TForm_Cupom_Orc::definirSaida(SaidaReimpressao s) { saida() = std::move(s); }
 void TForm_Cupom_Orc::definirReceptorConferencia(ReceptorConferencia r) { receptorConferencia() = std::move(r); }
 void TForm_Cupom_Orc::definirEnvio(AberturaEnvio e) { envio() = std::move(e); }
+void TForm_Cupom_Orc::definirCadastroFilial(std::function<void(TForm_Cupom_Orc*)> abertura) {
+    cadastroFilial() = std::move(abertura);
+}
 
 int TForm_Cupom_Orc::abrir(Solicitante solicitante, QWidget* parent) {
     return ui::ScreenHost::instance().open(
@@ -138,7 +146,7 @@ counter::TFormBalcao_Orca* TForm_Cupom_Orc::balcao() const { return counter::TFo
 void TForm_Cupom_Orc::montarTela() {
     auto* menu = new QMenuBar(this);
     multLoja_ = menu->addAction(QStringLiteral("Mult Loja"));
-    multLoja_->setVisible(false);  // until sending to other stores exists
+    multLoja_->setVisible(static_cast<bool>(envio()));
     connect(multLoja_, &QAction::triggered, this, &TForm_Cupom_Orc::MultLoja);
 
     eNorc_ = new QLineEdit(this);
@@ -183,7 +191,11 @@ void TForm_Cupom_Orc::montarTela() {
     spMensagem_->setToolTip(QStringLiteral("Mensagem no Pedido/Orçamento"));
     spLoja_ = new QPushButton(this);
     spLoja_->setObjectName(QStringLiteral("SpLoja"));
-    spLoja_->setVisible(false);  // the store register comes with the replenishment orders
+    spLoja_->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    spLoja_->setVisible(static_cast<bool>(cadastroFilial()));
+    connect(spLoja_, &QPushButton::clicked, this, [this] {
+        if (permite(kA135) && cadastroFilial()) cadastroFilial()(this);
+    });
     auto* sair = botao(QStringLiteral("Sair ESC"), QStringLiteral("SpSair"), nullptr);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 

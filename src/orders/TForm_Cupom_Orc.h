@@ -53,6 +53,8 @@ public:
     // The sending screen of "Mult Loja" (until it exists the command says it cannot be shown).
     using AberturaEnvio = std::function<void(QWidget* parent, const QString& numero)>;
     static void definirEnvio(AberturaEnvio abertura);
+    // The store register the store button opens (shown only when installed; used only with permission A135).
+    static void definirCadastroFilial(std::function<void(TForm_Cupom_Orc*)> abertura);
 
     // Commands.
     void Listar();             // F1

@@ -109,6 +109,8 @@ public:
     void atualizarAtual();                  // the current product changed
 
     PesquisaProdutos& pesquisa() { return *pesquisa_; }
+    // The barcode of the current product (empty when none).
+    QString codBarrasAtual() const { return texto(QStringLiteral("CODBARRAS")); }
     db::RecordSet& composicao() { return composicao_; }
     db::RecordSet& kitAtual() { return kit_; }
     db::ConexaoFilial& conexaoMatriz();
