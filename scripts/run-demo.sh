@@ -24,6 +24,8 @@ else
   "$tool" criar "$db" --demo
 fi
 [ -f "$ORVIA_PROGRAM_DIR/DLL2.xlm" ] || "$tool" identidade "$db" "$ORVIA_PROGRAM_DIR/DLL2.xlm"
+# The other stores of the chain on the local server (stock by branch, photos, sending quotes and orders).
+bash "$root/scripts/demo-lojas.sh" || echo "as outras lojas da demonstração não foram criadas no servidor local" >&2
 
 echo "Usuários de demonstração: VENDEDOR/1234, GERENTE/9876, CAIXA/5555"
 exec "$build/src/app/orvia"

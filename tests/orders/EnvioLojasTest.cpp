@@ -9,10 +9,12 @@
 #include "db/ConexaoFilial.h"
 #include "db/DataModule.h"
 #include "orders/EnvioLojas.h"
+#include "orders/TForm_Cupom_Orc.h"
 #include "orders/TForm_EnvioPED.h"
 #include "orders/TForm_Orcamento_MATRIZ.h"
 #include "orders/TForm_Pedido_Estoque.h"
 #include "ui/AbrirArquivo.h"
+#include "ui/ScreenHost.h"
 #include "ui/Session.h"
 #include "support/DbFixture.h"
 #include "support/ScriptedMessages.h"
@@ -628,6 +630,51 @@ TEST_F(ReposicaoTest, ALongDatabaseValueIsCutAndFails) {
     IniFile ini(paths::workFile(QStringLiteral("CX.Ini")));
     ini.load();
     EXPECT_EQ(ini.readString(QStringLiteral("FBConnection2"), QStringLiteral("Database")).size(), 50);
+}
+
+// ---- the store register and the wiring ---------------------------------------------------------------
+
+TEST_F(BalcaoFilialTest, TheStoreButtonNeedsA135AndHandsTheCnpjToTheQuoteScreen) {
+    dm.conexao().execute(QStringLiteral(
+        "insert into CADASTRO_LOJAS_FILIAIS (CNPJ, NOME, LOJA, USUARIO) values ('23.815.467/0003-57', 'SOUSAS', '003', 'GERENTE')"));
+    instalarEnvioLojas();
+    QStringList abertas;
+    ui::ScreenHost::instance().setRunner([&](QDialog* d) {
+        abertas << d->objectName();
+        if (auto* c = qobject_cast<TForm_Cadastro_Filial*>(d)) {
+            c->Grade()->setCurrentIndex(c->Grade()->model()->index(0, 0));
+            c->Escolher();
+        } else {
+            d->reject();
+        }
+        return d->result();
+    });
+    for (const bool a135 : {false, true}) {
+        SCOPED_TRACE(a135);
+        ui::Session s = ui::Session::atual();
+        s.flags[134] = a135 ? QLatin1Char('S') : QLatin1Char('N');
+        ui::Session::definirAtual(s);
+        abertas.clear();
+        TForm_Cupom_Orc cupom(Solicitante::Balcao);
+        cupom.show();
+        auto* botao = cupom.findChild<QPushButton*>(QStringLiteral("SpLoja"));
+        ASSERT_TRUE(botao);
+        EXPECT_TRUE(botao->isVisible());
+        botao->click();
+        EXPECT_EQ(cupom.E_COF_CNPJ()->text(), a135 ? QStringLiteral("23.815.467/0003-57") : QString());
+        EXPECT_EQ(abertas, a135 ? QStringList{TForm_Cadastro_Filial::nomeTela()} : QStringList{});
+    }
+    // The counter's two commands open their screens.
+    abrirBalcao();
+    abertas.clear();
+    counter::TFormBalcao_Orca::aberturas().orcamentoMatriz(balcao.get());
+    counter::TFormBalcao_Orca::aberturas().pedidoFiliais(balcao.get());
+    EXPECT_EQ(abertas, (QStringList{TForm_Orcamento_MATRIZ::nomeTela(), TForm_Pedido_Estoque::nomeTela()}));
+    ui::ScreenHost::instance().setRunner({});
+    TForm_Cupom_Orc::definirEnvio({});
+    TForm_Cupom_Orc::definirCadastroFilial({});
+    counter::TFormBalcao_Orca::aberturas().orcamentoMatriz = {};
+    counter::TFormBalcao_Orca::aberturas().pedidoFiliais = {};
 }
 
 }  // namespace
