@@ -230,3 +230,30 @@ TEST_F(MainWindowTest, PanelColourAndMessagingAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Prod Atualizados" reads the last ten days' stock updates again and hands them, by date, to their window.
+TEST_F(MainWindowTest, ProdAtualizadosShowsTheLastTenDaysUpdates) {
+    QList<int> recebidas;
+    QList<QDate> datas;
+    TForm_Principal::aberturas().ultimasAtualizacoes = [&](const db::RecordSet& a) {
+        recebidas << a.recordCount();
+        datas.clear();
+        for (int r = 0; r < a.recordCount(); ++r) datas << a.value(r, QStringLiteral("DATA2")).toDate();
+    };
+    auto w = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));
+    w->show();
+    recebidas.clear();
+    QPushButton* botao = w->findChild<QPushButton*>(QStringLiteral("SpProdAtualizados"));
+    ASSERT_NE(botao, nullptr);
+    EXPECT_TRUE(botao->isVisible());
+    EXPECT_EQ(botao->text(), QStringLiteral("Prod Atualizados"));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ASSERT_EQ(recebidas.size(), 1);
+    for (int i = 1; i < datas.size(); ++i) EXPECT_LE(datas[i - 1], datas[i]);
+    for (const QDate& d : datas) EXPECT_GE(d, QDate::currentDate().addDays(-10));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+}  // namespace

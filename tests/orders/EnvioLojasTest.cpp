@@ -13,6 +13,7 @@
 #include "orders/TForm_EnvioPED.h"
 #include "orders/TForm_Orcamento_MATRIZ.h"
 #include "orders/TForm_Pedido_Estoque.h"
+#include "sheets/Leitura.h"
 #include "ui/AbrirArquivo.h"
 #include "ui/ScreenHost.h"
 #include "ui/Session.h"
@@ -620,6 +621,33 @@ TEST_F(ReposicaoTest, RangesAndTheCustomerOrders) {
     EXPECT_FALSE(pedido->CheckInicial()->isChecked());
 }
 
+// The sheet lists every line of the connected store, whatever its status or the range on screen.
+TEST_F(ReposicaoTest, TheSheetListsEveryLine) {
+    QStringList abertos;
+    ui::definirAbridorArquivo([&](const QString& f) {
+        abertos << f;
+        return true;
+    });
+    conectar();
+    pedido->E_Inicial()->setText(QStringLiteral("12"));
+    pedido->E_Final()->setText(QStringLiteral("12"));
+    pedido->ListarFaixa();
+    const QString arquivo = pedido->Planilha();
+    ui::definirAbridorArquivo({});
+    ASSERT_FALSE(arquivo.isEmpty()) << msgs.shown.join(u'|').toStdString();
+    EXPECT_EQ(abertos, QStringList{arquivo});
+    const auto folha = sheets::lerPrimeiraFolha(arquivo);
+    ASSERT_TRUE(folha);
+    EXPECT_TRUE(folha->texto(2, 1).startsWith(QStringLiteral("TAQUARAL      DATA : "))) << folha->texto(2, 1).toStdString();
+    EXPECT_EQ(folha->texto(4, 1), QStringLiteral("Codigo"));
+    EXPECT_EQ(folha->texto(4, 4), QStringLiteral("Quant Pedido"));
+    QStringList codigos;
+    for (int l = 5; l <= folha->ultimaLinha(); ++l) codigos << folha->texto(l, 1) + u' ' + folha->texto(l, 4);
+    codigos.sort();
+    EXPECT_EQ(codigos, (QStringList{kFiltro + QStringLiteral(" 1,000"), kFiltro + QStringLiteral(" 2,500"),
+                                    kVela + QStringLiteral(" 2,000"), kVela + QStringLiteral(" 3,000")}));
+}
+
 TEST_F(ReposicaoTest, ALongDatabaseValueIsCutAndFails) {
     dm.conexao().execute(QStringLiteral("update ACESSO_LOJAS set IP = '127.0.0.1', DIRETORIO = :D where LOJA = '002'"),
                          {{QStringLiteral("D"), QStringLiteral("/um/caminho/bem/comprido/demais/para/o/campo/loja.fdb")}});
@@ -635,6 +663,7 @@ TEST_F(ReposicaoTest, ALongDatabaseValueIsCutAndFails) {
 // ---- the store register and the wiring ---------------------------------------------------------------
 
 TEST_F(BalcaoFilialTest, TheStoreButtonNeedsA135AndHandsTheCnpjToTheQuoteScreen) {
+    dm.conexao().execute(QStringLiteral("delete from CADASTRO_LOJAS_FILIAIS"));
     dm.conexao().execute(QStringLiteral(
         "insert into CADASTRO_LOJAS_FILIAIS (CNPJ, NOME, LOJA, USUARIO) values ('23.815.467/0003-57', 'SOUSAS', '003', 'GERENTE')"));
     instalarEnvioLojas();
