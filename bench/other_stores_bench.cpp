@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         g.executeRaw(QStringLiteral(
             "execute block as declare i integer = 0; begin while (i < 200000) do begin "
             "insert into PRODUTOS (CODBARRAS, DESCRICAO, PRECO, ESTOQUE) values "
-            "(lpad(cast(:i as varchar(13)), 13, '9'), 'PRODUTO ' || :i, 10, 1); i = i + 1; end end"));
+            "('8' || lpad(cast(:i as varchar(12)), 12, '0'), 'PRODUTO ' || :i, 10, 1); i = i + 1; end end"));
         std::printf("large register filled\n");
     }
     Contexto c;
