@@ -32,3 +32,7 @@ VALUES (
     67, 71, 81, 43, 60, 43, 81, 46, 2, 46, 20, 46, 38, 46, 56, 46, 76, 48, 2, 48, 20, 48, 38, 48, 56, 48, 76,
     52, 2, 52, 50, 52, 56, 52, 66, 52, 72, 54, 2, 54, 44, 54, 66, 54, 72, 56, 2, 56, 14, 56, 30, 56, 46, 56,
     62, 56, 76, 59, 2, 60, 2, 61, 2, 62, 2, 63, 2, 64, 2, 65, 2, 66, 2, 69, 80, 31, 21, 28, 12, 0);
+
+-- Note 121 with its approximate-tax text, so it prints straight away.
+UPDATE N_NOTAFISCAL SET N_TEXTO5 = 'Trib aprox R$ 98,71 Federal e R$ 56,41 Estadual Fonte: IBPT'
+WHERE N_NUM = 121;
