@@ -29,8 +29,8 @@ int usage() {
                "  guardar-chave-email           lê a chave (sem mostrá-la) que cifra a senha do servidor de email no banco;\n"
                "                                a mesma chave em todas as estações\n"
                "  aprovar <banco> <id> <usuario> aprova uma solicitação de liberação (senha lida da entrada)\n"
-               "  definir-codigo-adm <banco>    lê duas vezes (sem mostrá-lo) o código do administrador que abre os\n"
-               "                                editores de nota e guarda no banco só o seu hash\n"
+               "  definir-codigo-adm <banco>    lê (sem mostrá-lo) o código do administrador que abre os editores de\n"
+               "                                nota e guarda no banco só o seu hash\n"
                "  pendentes <banco>             lista as solicitações de liberação em aberto\n"
                "  palavras <banco>              regrava o índice de palavras das descrições, em ordem de palavra\n"
                "<banco>: caminho do arquivo (modo embutido) ou host:caminho (servidor; senha em ORVIA_FB_PASSWORD\n"
@@ -107,16 +107,13 @@ int approveRequest(db::Connection& c, const QString& id, const QString& user) {
     return approved ? 0 : 1;
 }
 
-// The administrator code of the invoice layout editors: read twice from the terminal, only its hash stored.
+// The administrator code of the invoice layout editors: read from the terminal without showing it, only its hash
+// stored.
 int setAdministratorCode(const db::ConnectOptions& o) {
     QString codigo = db::readSecretLine(QStringLiteral("Código do administrador: "));
-    QString repetido = db::readSecretLine(QStringLiteral("Repita o código: "));
     int rc = 0;
     if (codigo.size() < notas::kTamanhoMinimoCodigo) {
         std::fprintf(stderr, "código com menos de %d caracteres: nada foi gravado\n", notas::kTamanhoMinimoCodigo);
-        rc = 1;
-    } else if (codigo != repetido) {
-        std::fputs("os dois códigos não conferem: nada foi gravado\n", stderr);
         rc = 1;
     } else {
         db::Connection c(o);
@@ -124,7 +121,6 @@ int setAdministratorCode(const db::ConnectOptions& o) {
         printLine(QStringLiteral("código do administrador definido."));
     }
     codigo.fill(u'\0');
-    repetido.fill(u'\0');
     return rc;
 }
 
