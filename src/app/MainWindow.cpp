@@ -94,6 +94,11 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
     });
     QMenu* tela = menu->addMenu(QStringLiteral("Tela"));
     connect(tela->addAction(QStringLiteral("Cor tela ")), &QAction::triggered, this, &TForm_Principal::CorTelaClick);
+    QAction* config = menu->addAction(QStringLiteral("Config"));
+    config->setObjectName(QStringLiteral("Config"));
+    connect(config, &QAction::triggered, this, [this] {
+        if (aberturas().configNota) aberturas().configNota(this);
+    });
 
     painelBotoes_ = new QFrame(this);
     painelBotoes_->setObjectName(QStringLiteral("PainelBotoes"));

@@ -58,6 +58,8 @@ public:
         std::function<void(const db::RecordSet& atualizacoes)> ultimasAtualizacoes;
         // Messaging and charts: "Agenda", "Email", "Internet", "Intranet", "Mapa Roteiro", "Graf Vendedor".
         std::function<void(QWidget*)> agenda, email, internet, intranet, mapa, grafico;
+        // "Config": the administrator dialog of the invoice layout editors.
+        std::function<void(QWidget*)> configNota;
     };
     static Aberturas& aberturas();
 

@@ -13,6 +13,7 @@
 #include "products/OutrasLojas.h"
 #include "products/TForm_Atualizacao_Estoque.h"
 #include "invoices/saida/TForm_Notafiscal6.h"
+#include "invoices/saida/TForm_Usuariopdv.h"
 #include "products/TForm_PRapida.h"
 #include "charts/TForm_Grafico.h"
 #include "messaging/TForm_Agenda.h"
@@ -63,6 +64,7 @@ void ligarTelas() {
         counter::TFormBalcao_Orca::abrir(parent, QStringLiteral("Erro ao tentar exibir o formulário de Pedido/Orçamento!!"));
     };
     TForm_Principal::aberturas().notasSaida = [](QWidget* parent) { notas::TForm_Notafiscal6::abrir(parent); };
+    TForm_Principal::aberturas().configNota = [](QWidget* parent) { notas::TForm_Usuariopdv::abrir(parent); };
 }
 
 bool carregarTraducoesQt() {

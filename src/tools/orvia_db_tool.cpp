@@ -7,6 +7,7 @@
 #include "db/RecordSetFile.h"
 #include "db/Schema.h"
 #include "db/StoreIdentity.h"
+#include "invoices/saida/CodigoAdministrador.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,8 @@ int usage() {
                "  guardar-chave-email           lê a chave (sem mostrá-la) que cifra a senha do servidor de email no banco;\n"
                "                                a mesma chave em todas as estações\n"
                "  aprovar <banco> <id> <usuario> aprova uma solicitação de liberação (senha lida da entrada)\n"
+               "  definir-codigo-adm <banco>    lê (sem mostrá-lo) o código do administrador que abre os editores de\n"
+               "                                nota e guarda no banco só o seu hash\n"
                "  pendentes <banco>             lista as solicitações de liberação em aberto\n"
                "  palavras <banco>              regrava o índice de palavras das descrições, em ordem de palavra\n"
                "<banco>: caminho do arquivo (modo embutido) ou host:caminho (servidor; senha em ORVIA_FB_PASSWORD\n"
@@ -102,6 +105,23 @@ int approveRequest(db::Connection& c, const QString& id, const QString& user) {
     if (approved) printLine(message.isEmpty() ? QStringLiteral("Liberação aprovada.") : message);
     else printLine(message);
     return approved ? 0 : 1;
+}
+
+// The administrator code of the invoice layout editors: read from the terminal without showing it, only its hash
+// stored.
+int setAdministratorCode(const db::ConnectOptions& o) {
+    QString codigo = db::readSecretLine(QStringLiteral("Código do administrador: "));
+    int rc = 0;
+    if (codigo.size() < notas::kTamanhoMinimoCodigo) {
+        std::fprintf(stderr, "código com menos de %d caracteres: nada foi gravado\n", notas::kTamanhoMinimoCodigo);
+        rc = 1;
+    } else {
+        db::Connection c(o);
+        notas::gravarCodigoAdministrador(c, codigo);
+        printLine(QStringLiteral("código do administrador definido."));
+    }
+    codigo.fill(u'\0');
+    return rc;
 }
 
 int listPending(db::Connection& c) {
@@ -193,6 +213,8 @@ int main(int argc, char** argv) {
             if (args.size() < 4) return usage();
             db::Connection c(o);
             return approveRequest(c, args[2], args[3]);
+        } else if (cmd == QLatin1String("definir-codigo-adm")) {
+            return setAdministratorCode(o);
         } else if (cmd == QLatin1String("pendentes")) {
             db::Connection c(o);
             return listPending(c);

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -169,6 +170,18 @@ TEST_F(MainWindowTest, MessagingAndChartCommandsAreShownAndOpenTheirOwnScreen) {
         }
         EXPECT_EQ(abertas, QStringList{texto}) << c.texto;
     }
+    // "Config", an entry of the menu bar itself, opens the invoice layouts' administrator dialog.
+    int configs = 0;
+    TForm_Principal::aberturas().configNota = [&configs](QWidget*) { ++configs; };
+    QAction* config = nullptr;
+    for (QMenuBar* barra : w->findChildren<QMenuBar*>())
+        for (QAction* a : barra->actions())
+            if (a->text() == QLatin1String("Config")) config = a;
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->isVisible() && config->isEnabled());
+    config->trigger();
+    EXPECT_EQ(configs, 1);
+    TForm_Principal::aberturas().configNota = nullptr;
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 

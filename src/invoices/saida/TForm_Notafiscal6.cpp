@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -179,7 +180,7 @@ TForm_Notafiscal6::TForm_Notafiscal6(db::Connection& conexao, const ui::Session&
     g_ = std::make_unique<GravacaoNota>(c_);
     g_->loja = sessao_.loja;
     g_->usuario = sessao_.usuario;
-    settings::readOrCreate(settings::kCpp);
+    const QString cpp = settings::readOrCreate(settings::kCpp);
     g_->SIMPLES_NACIONAL = settings::readOrCreate(settings::kSimplesNacional);
     g_->NCM_FIXO = settings::readOrCreate(settings::kNcmFixo);
 
@@ -230,7 +231,12 @@ TForm_Notafiscal6::TForm_Notafiscal6(db::Connection& conexao, const ui::Session&
         campo5->setText(campo5->text() + Texto_Tributos(cabecalhoParaCalculo(cab_), g_->fonte));
     });
     fa->addRow(tributos);
+    auto* semTributo = new QCheckBox(QStringLiteral("Não adicionar Tributo"), adicionais);
+    semTributo->setObjectName(QStringLiteral("CkNaoAdicionarTributo"));
+    caixas_.insert(QStringLiteral("NAO_ADICIONAR_TRIBUTO"), semTributo);
+    fa->addRow(semTributo);
     paginasNota_->addTab(adicionais, QStringLiteral("Campos Adicionais"));
+    paginaAdicionais_ = adicionais;
 
     auto* produtos = new QWidget;
     montarProdutos(produtos);
@@ -252,6 +258,10 @@ TForm_Notafiscal6::TForm_Notafiscal6(db::Connection& conexao, const ui::Session&
     auto* imprime = new QWidget;
     montarImprime(imprime);
     paginasNota_->addTab(imprime, QStringLiteral("Imprime Nota"));
+    // The print choices as the screen shows up: "Produtos ", and the pitch the workstation's CPP names.
+    modeloProdutos_->setChecked(true);
+    caixas_[QStringLiteral("CPP20")]->setChecked(cpp == QLatin1String("0"));
+    caixas_[QStringLiteral("CPP12")]->setChecked(cpp == QLatin1String("1"));
     auto* ncm = new QWidget;
     montarConsultaNcm(ncm);
     paginasNota_->addTab(ncm, QStringLiteral("Consulta NCM"));
@@ -645,6 +655,27 @@ void TForm_Notafiscal6::montarFatura(QWidget* w) {
 
 void TForm_Notafiscal6::montarImprime(QWidget* w) {
     auto* l = new QVBoxLayout(w);
+    auto* modelos = new QGroupBox(QStringLiteral("Modelos de Notas Fiscais"), w);
+    auto* lm = new QVBoxLayout(modelos);
+    modeloProdutos_ = new QRadioButton(QStringLiteral("Produtos "), modelos);
+    modeloProdutos_->setObjectName(QStringLiteral("RbProdutos"));
+    modeloServicos_ = new QRadioButton(QStringLiteral("Produtos e Serviços"), modelos);
+    modeloServicos_->setObjectName(QStringLiteral("RbProdutosServicos"));
+    lm->addWidget(modeloProdutos_);
+    lm->addWidget(modeloServicos_);
+    l->addWidget(modelos);
+    for (const auto& [rot, chave] : {std::pair{"20 cpp (Comprimido + Condensado)", "CPP20"},
+                                     std::pair{"12 cpp (Comprimido)", "CPP12"}}) {
+        auto* ck = new QCheckBox(QString::fromUtf8(rot), w);
+        ck->setObjectName(QStringLiteral("Ck") + QString::fromLatin1(chave));
+        caixas_.insert(QString::fromLatin1(chave), ck);
+        l->addWidget(ck);
+    }
+    auto* imprimir = new QPushButton(QStringLiteral("Imprime Notafiscal"), w);
+    imprimir->setObjectName(QStringLiteral("SpImprimeNota"));
+    botoes_.insert(QStringLiteral("SpImprimeNota"), imprimir);
+    connect(imprimir, &QPushButton::clicked, this, &TForm_Notafiscal6::ImprimeNotafiscal);
+    l->addWidget(imprimir);
     l->addWidget(new QLabel(QStringLiteral("Desbloqueio"), w));
     for (const auto& [rot, col, nome] : {std::tuple{"Impressa", "N_IMPRESSA", "SpDesbloqueiaImpressa"},
                                          std::tuple{"Cancelada", "N_CANCELADA", "SpDesbloqueiaCancelada"},

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
@@ -97,6 +98,8 @@ public:
     void EscolherPrazo(int escolha);
     void Duplicatas();
     void Cheques();
+    // "Imprime Notafiscal" (page "Imprime Nota"): the note shown on the chosen form model, through the preview.
+    void ImprimeNotafiscal();
     // List page.
     void PesquisarLista(bool porCnpj);
     void ListarTodas();
@@ -134,6 +137,11 @@ public:
     const QList<Registro>& servicos() const { return servicos_; }
     bool editandoServico() const { return estadoServ_ != Estado::Navegando; }
     QLabel* TotalFatura() const { return totalFatura_; }
+    // The form models of "Modelos de Notas Fiscais"; the pitch boxes are caixa("CPP20") and caixa("CPP12"), the
+    // box "Não adicionar Tributo" caixa("NAO_ADICIONAR_TRIBUTO").
+    QRadioButton* ModeloProdutos() const { return modeloProdutos_; }
+    QRadioButton* ModeloServicos() const { return modeloServicos_; }
+    QWidget* PaginaCamposAdicionais() const { return paginaAdicionais_; }
     const Registro& cabecalho() const { return cab_; }
     const QList<Registro>& itens() const { return itens_; }
     bool inserindo() const { return estadoCab_ == Estado::Inserindo; }
@@ -172,6 +180,7 @@ private:
     void mostrarServicos();
     bool seguirEnter(QObject* origem);
     void mostrarNcm(const db::RecordSet& rs);
+    void confirmarImpressa();
 
     db::Connection& c_;
     ui::Session sessao_;
@@ -220,6 +229,9 @@ private:
     QTableWidget* gradeNcm_ = nullptr;
     QLineEdit* ncmDescricao_ = nullptr;
     QLabel* totalFatura_ = nullptr;
+    QWidget* paginaAdicionais_ = nullptr;
+    QRadioButton* modeloProdutos_ = nullptr;
+    QRadioButton* modeloServicos_ = nullptr;
 };
 
 }  // namespace orvia::notas
