@@ -58,6 +58,8 @@ public:
         std::function<void(const db::RecordSet& atualizacoes)> ultimasAtualizacoes;
         // Messaging and charts: "Agenda", "Email", "Internet", "Intranet", "Mapa Roteiro", "Graf Vendedor".
         std::function<void(QWidget*)> agenda, email, internet, intranet, mapa, grafico;
+        // Orders: "Orçamento", "Pedidos Reservados" (A116), "Conferir Pedido" (A119).
+        std::function<void(QWidget*)> pedidoOrc, pedidosReservados, conferePedido;
     };
     static Aberturas& aberturas();
 

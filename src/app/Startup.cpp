@@ -9,6 +9,10 @@
 #include "counter/PlanilhasBalcao.h"
 #include "counter/TFormBalcao_Orca.h"
 #include "orders/TForm_Cupom_Orc.h"
+#include "orders/InstalarListas.h"
+#include "orders/TForm_COMPARE.h"
+#include "orders/TForm_Confere_Pedido.h"
+#include "orders/TForm_Pedido_Orc.h"
 #include "invoices/saida/TForm_Notafiscal6.h"
 #include "products/TForm_PRapida.h"
 #include "charts/TForm_Grafico.h"
@@ -34,6 +38,7 @@ void ligarTelas() {
     counter::instalarPlanilhasBalcao();
     products::instalarPesquisaRapida();
     orders::instalarPedidos();
+    orders::instalarListasConferencia();
     counter::definirDadosLoja([] {
         const StoreIdentity& s = StoreIdentity::instance();
         return counter::DadosLoja{s.fantasia(), s.cnpj(), s.endereco(), s.bairro(), s.cidade(), s.telefone()};
@@ -45,6 +50,9 @@ void ligarTelas() {
     a.intranet = [](QWidget* p) { messaging::TForm_Intranet::abrir(p); };
     a.mapa = [](QWidget* p) { messaging::TForm_Mapa::abrir(p); };
     a.grafico = [](QWidget* p) { charts::TForm_Grafico::abrir(p); };
+    a.pedidoOrc = [](QWidget* p) { orders::TForm_Pedido_Orc::abrir(p); };
+    a.pedidosReservados = [](QWidget* p) { orders::TForm_Pedido_Orc2::abrir(p); };
+    a.conferePedido = [](QWidget* p) { orders::TForm_Confere_Pedido::abrir(p); };
     a.mensagensDoDia = [](const db::RecordSet& m) { messaging::TForm_Mensagens::abrir(nullptr, m); };
     messaging::TForm_Mapa::enderecoLoja() = [] {
         const StoreIdentity& s = StoreIdentity::instance();
