@@ -19,8 +19,10 @@ const QStringList& colunasConferencia() {
                                QStringLiteral("DATA_ORCAMENTO"), QStringLiteral("USUARIO"), QStringLiteral("NOME")};
     return c;
 }
-Decimal soma(const db::Row& r, const QString& campo) {
-    const db::Value v = r.value(campo);
+// A total as the first row of a page carries it; an empty list totals zero.
+Decimal soma(const db::RecordSet& pagina, const QString& campo) {
+    if (pagina.isEmpty() || pagina.fieldIndex(campo) < 0) return Decimal(0, 2);
+    const db::Value v = pagina.value(0, campo);
     return v.isNull() ? Decimal(0, 2) : v.toDecimal(4);
 }
 }  // namespace
@@ -64,9 +66,15 @@ ListaPedidos::ListaPedidos(db::Connection& conexao, int tamanhoPagina)
 
 db::RecordSet ListaPedidos::pagina(int inicio) {
     // The order column comes from the fixed list; the key follows it so that pages never overlap on ties.
-    QString sql = QStringLiteral("select first :QUANTIDADE skip :INICIO * from %1 order by %2")
-                      .arg(consulta_.fonte, ordem_);
-    if (ordem_ != consulta_.chave) sql += QStringLiteral(", ") + consulta_.chave;
+    // The totals of the whole list come with the page, computed by the server before the page is cut out of it:
+    // one statement per page.
+    const QString totais = consulta_.totais ? QStringLiteral(", sum(L.VAL_TOTAL) over () as TOTAL_BRUTO, "
+                                                             "sum(L.VAL) over () as TOTAL_LIQUIDO, "
+                                                             "sum(L.VAL_DES) over () as TOTAL_DESCONTO")
+                                            : QString();
+    QString sql = QStringLiteral("select first :QUANTIDADE skip :INICIO L.*%1 from %2 L order by L.%3")
+                      .arg(totais, consulta_.fonte, ordem_);
+    if (ordem_ != consulta_.chave) sql += QStringLiteral(", L.") + consulta_.chave;
     db::Params p = consulta_.params;
     p.add(QStringLiteral("QUANTIDADE"), pagina_);
     p.add(QStringLiteral("INICIO"), inicio);
@@ -95,22 +103,15 @@ int ListaPedidos::ordenar(const QString& coluna) {
     const QString anterior = ordem_;
     ordem_ = colunaOrdem(filtro_.fonte, coluna);
     db::RecordSet primeira;
-    db::Row totais;
     try {
         primeira = pagina(0);
-        if (consulta_.totais)
-            totais = conexao_.queryRow(
-                QStringLiteral("select sum(VAL_TOTAL) as TOTAL_BRUTO, sum(VAL) as TOTAL_LIQUIDO, "
-                               "sum(VAL_DES) as TOTAL_DESCONTO from %1")
-                    .arg(consulta_.fonte),
-                consulta_.params);
     } catch (...) {
         ordem_ = anterior;
         throw;
     }
-    bruto_ = soma(totais, QStringLiteral("TOTAL_BRUTO"));
-    liquido_ = soma(totais, QStringLiteral("TOTAL_LIQUIDO"));
-    desconto_ = soma(totais, QStringLiteral("TOTAL_DESCONTO"));
+    bruto_ = soma(primeira, QStringLiteral("TOTAL_BRUTO"));
+    liquido_ = soma(primeira, QStringLiteral("TOTAL_LIQUIDO"));
+    desconto_ = soma(primeira, QStringLiteral("TOTAL_DESCONTO"));
     temMais_ = primeira.recordCount() == pagina_;
     linhas_ = std::move(primeira);
     return linhas_.recordCount();

@@ -340,6 +340,22 @@ TEST_F(ListasConferenciaTest, LoadRules) {
     EXPECT_EQ(confere->lista().recordCount(), 2);
 }
 
+// A row stored without a checking state is unchecked: it is loaded and "Confirma" counts it.
+TEST_F(ListasConferenciaTest, ARowWithoutCheckingStateIsUnchecked) {
+    c().execute(QStringLiteral("update ORCAMENTO set STATUS_CONF = null where NUM_ORCA = 'P0000101' and CODBARRAS = :C"),
+                {{QStringLiteral("C"), kFiltro}});
+    EXPECT_EQ(valor(QStringLiteral("select STATUS_CONF from PROC_CUPOM_ORC5_CONF(:N) where CODBARRAS = '7898954000053'"),
+                    QStringLiteral("P0000101")),
+              QStringLiteral("N"));
+    abrirConfere();
+    carregar(QStringLiteral("P0000101"));
+    ASSERT_EQ(confere->lista().recordCount(), 2);
+    confere->lista().setValue(linhaDe(confere->lista(), QStringLiteral("CODBARRAS"), kVela), QStringLiteral("STATUS_CONF"),
+                              QStringLiteral("S"));
+    confere->Confirma();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Pedido ainda falta :1 itens Para Conferir!"));
+}
+
 // With the reader: an unknown code keeps the dialog open; a code and quantity that match check the row and the
 // next unchecked row comes; Esc ends the loop. A typed point becomes a comma.
 TEST_F(ListasConferenciaTest, ReaderLoop) {
