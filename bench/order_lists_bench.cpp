@@ -47,7 +47,7 @@ QList<Amostra> amostras() {
     const db::Params semanaN{{QStringLiteral("S"), QStringLiteral("N")}, {QStringLiteral("I"), semana}, {QStringLiteral("F"), hoje}};
     const QString conferencia = QStringLiteral(
         "select min(CODIGO_ORC) CODIGO_ORC, NUM_ORCA, max(DATA_ORCAMENTO) DATA_ORCAMENTO, max(USUARIO) USUARIO, "
-        "max(NOME) NOME from ORCAMENTO where DATA_ORCAMENTO between :I and :F and NUM_ORCA starting with 'P' "
+        "max(NOME) NOME from ORCAMENTO where DATA_ORCAMENTO between :I and :F and left(NUM_ORCA, 1) = 'P' "
         "group by NUM_ORCA having sum(iif(coalesce(STATUS_CONF, 'N') = 'S', 0, 1)) %1 0");
     return {
         {"abertos", {FonteLista::Status, QStringLiteral("N"), semana, hoje, {}},

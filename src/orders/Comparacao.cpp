@@ -48,7 +48,7 @@ ResultadoComparacao compararPedido(db::Connection& c, const QString& numero, con
         return ResultadoComparacao::JaAdicionado;
     const db::RecordSet itens = c.query(
         QStringLiteral("select NUM_ORCA, DESCRICAO, CODBARRAS, QUANTIDADE, COD_FABLICANTE from ORCAMENTO "
-                       "where NUM_ORCA = :PED order by CODIGO_ORC"),
+                       "where NUM_ORCA = :PED order by CODIGO_ORC + 0"),
         {{QStringLiteral("PED"), n}});
     if (itens.isEmpty()) return ResultadoComparacao::SemItens;
     const db::RecordSet sep = c.query(

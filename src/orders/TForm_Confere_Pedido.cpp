@@ -130,6 +130,11 @@ void TForm_Confirma_Conf::showEvent(QShowEvent* event) {
     codigo_->setFocus();
 }
 
+void TForm_Confirma_Conf::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) codigo_->setFocus();
+}
+
 bool TForm_Confirma_Conf::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
