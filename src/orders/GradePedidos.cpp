@@ -105,7 +105,7 @@ void registrarRelatorioCredito() {
     if (print::hasLayout(kRelCredito)) return;
     print::ReportLayout l;
     l.title = QStringLiteral("Relatório de Créditos");
-    l.parameterLines = {QStringLiteral("Periodo")};
+    l.parameterLines = {QStringLiteral("Período")};
     l.landscape = true;
     l.columns = {
         {QStringLiteral("NUM_ORCA_P"), QStringLiteral("Pedido"), 10},
@@ -138,7 +138,7 @@ void relatorioCredito(QWidget* parent, const QDate& inicio, const QDate& fim) {
         print::gerarRelatorio(kRelCredito, rs,
                               {{QStringLiteral("Datai"), di},
                                {QStringLiteral("Dataf"), df},
-                               {QStringLiteral("Periodo"), QStringLiteral("Período: %1 a %2").arg(di, df)}},
+                               {QStringLiteral("Período"), QStringLiteral("%1 a %2").arg(di, df)}},
                               print::Output::Preview, parent);
     });
 }

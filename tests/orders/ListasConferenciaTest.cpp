@@ -100,16 +100,6 @@ protected:
     int linhaDe(const db::RecordSet& rs, const QString& campo, const QString& valor) {
         return coluna(rs, campo).indexOf(valor);
     }
-    // The item dialog: types a code and a quantity, each followed by Enter.
-    static void digitarItem(QDialog* d, const QString& codigo, const QString& qtde) {
-        auto* dlg = static_cast<TForm_Confirma_Conf*>(d);
-        QTest::keyClicks(dlg->E_Codigo(), codigo);
-        QTest::keyClick(dlg->E_Codigo(), Qt::Key_Return);
-        if (dlg->isVisible() || dlg->result() == 0) {
-            QTest::keyClicks(dlg->E_Qtde(), qtde);
-            QTest::keyClick(dlg->E_Qtde(), Qt::Key_Return);
-        }
-    }
     // The release dialog answered by the checker GERENTE.
     static void identificar(QDialog* d) {
         d->findChild<QLineEdit*>(QStringLiteral("E_Usuario"))->setText(QStringLiteral("GERENTE"));
@@ -188,6 +178,8 @@ TEST_F(ListasConferenciaTest, CancelledItemsAndTheCreditReport) {
     print::setReportSink([&](const QString& nome, const db::RecordSet& dados, const QMap<QString, QString>& p) {
         relatorios << nome + QLatin1Char(':') + coluna(dados, QStringLiteral("CODIGO_LIB")).join(QLatin1Char(','));
         parametros = p;
+        // The layout draws from the procedure's own columns.
+        EXPECT_FALSE(print::renderPdf(nome, dados, p).isEmpty());
     });
     orc.Relatorio();
     EXPECT_EQ(relatorios, QStringList{QStringLiteral("Rp_PD_Credito:CR0106")});
@@ -211,7 +203,6 @@ TEST_F(ListasConferenciaTest, EnviarChecksInOrder) {
         QStringList mensagens;
         QString status;  // STATUS_P afterwards
     };
-    const QString naoPerguntou;
     const std::vector<Caso> casos{
         {"P0000114", true, {}, {QStringLiteral("Pedido Aguardando Fechamento!.")}, QStringLiteral("N")},
         {"P0000102", true, {}, {QStringLiteral("Aguardando Cupom!.")}, QStringLiteral("N")},
@@ -235,12 +226,14 @@ TEST_F(ListasConferenciaTest, EnviarChecksInOrder) {
         msgs.answers = k.respostas;
         res.Enviar();
         EXPECT_EQ(msgs.shown, k.mensagens);
-        if (!k.status.isEmpty())
+        if (!k.status.isEmpty()) {
             EXPECT_EQ(valor(QStringLiteral("select STATUS_P from PEDIDO_ORCAMENTO where NUM_ORCA_P = :N"),
                             QString::fromLatin1(k.pedido)),
                       k.status);
-        if (k.status == QLatin1String("F"))
+        }
+        if (k.status == QLatin1String("F")) {
             EXPECT_FALSE(coluna(res.abertos().linhas(), QStringLiteral("NUM_ORCA_P")).contains(QStringLiteral("P0000101")));
+        }
     }
     // Released once, a second release of the same order changes nothing.
     EXPECT_EQ(liberarPedido(c(), QStringLiteral("P0000101")), ResultadoLiberacao::JaConfirmado);
@@ -325,7 +318,9 @@ TEST_F(ListasConferenciaTest, LoadRules) {
         carregar(QString::fromLatin1(k.numero));
         EXPECT_EQ(msgs.last(), k.mensagem);
         EXPECT_EQ(confere->lista().recordCount(), k.linhas);
-        if (k.campoVazio) EXPECT_TRUE(confere->E_Pedido()->text().isEmpty());
+        if (k.campoVazio) {
+            EXPECT_TRUE(confere->E_Pedido()->text().isEmpty());
+        }
     }
     EXPECT_EQ(confere->Abas()->currentIndex(), 2);  // left on "Pedidos Conferidos" by P0000111
     // The spark plug on two rows is one line with 3.
