@@ -55,8 +55,8 @@ QList<Amostra> amostras() {
         {"cancelados", {FonteLista::Cancelados, QStringLiteral("C"), hoje, hoje, {}},
          cabecalho + QStringLiteral("DATA_CANCEL between :I and :F"),
          {{QStringLiteral("S"), QStringLiteral("C")}, {QStringLiteral("I"), hoje}, {QStringLiteral("F"), hoje}}},
-        {"numero", {FonteLista::Numero, QStringLiteral("N"), semana, hoje, QStringLiteral("P00001")},
-         cabecalho + QStringLiteral("NUM_ORCA_P starting with 'P00001' and DATA_PEDIDO between :I and :F"), semanaN},
+        {"numero", {FonteLista::Numero, QStringLiteral("N"), semana, hoje, QStringLiteral("P00009")},
+         cabecalho + QStringLiteral("NUM_ORCA_P starting with 'P00009' and DATA_PEDIDO between :I and :F"), semanaN},
         {"aguardando", {FonteLista::Conferencia, QStringLiteral("N"), semana, hoje, {}}, conferencia.arg(QStringLiteral(">")),
          {{QStringLiteral("I"), semana}, {QStringLiteral("F"), hoje}}},
         {"conferidos", {FonteLista::Conferencia, QStringLiteral("S"), semana, hoje, {}}, conferencia.arg(QStringLiteral("=")),
@@ -83,7 +83,7 @@ void BM_ListaCrua(benchmark::State& state, Loja* loja, Amostra a) {
 void BM_Carga(benchmark::State& state, Loja* loja) {
     db::RecordSet lista(layoutConferencia());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(carregarConferencia(*loja->c, QStringLiteral("P0000101"), lista));
+        benchmark::DoNotOptimize(carregarConferencia(*loja->c, QStringLiteral("P0000901"), lista));
     }
 }
 
@@ -91,10 +91,10 @@ void BM_CargaCrua(benchmark::State& state, Loja* loja) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(loja->c->queryRow(
             QStringLiteral("select NUM_ORCA_P from PEDIDO_ORCAMENTO where NUM_ORCA_P = :N and STATUS_CONFERIDO <> 'X'"),
-            {{QStringLiteral("N"), QStringLiteral("P0000101")}}));
+            {{QStringLiteral("N"), QStringLiteral("P0000901")}}));
         db::RecordSet rs;
         loja->c->queryInto(rs, QStringLiteral("select * from PROC_CUPOM_ORC5_CONF(:PARAM)"),
-                           {{QStringLiteral("PARAM"), QStringLiteral("P0000101")}});
+                           {{QStringLiteral("PARAM"), QStringLiteral("P0000901")}});
         benchmark::DoNotOptimize(rs.recordCount());
     }
 }

@@ -1,5 +1,5 @@
-// The order lists, the order checking and the order comparison on a copy of the demo store (orders P0000101 ..
-// P0000115), driven by the keys and buttons staff use.
+// The order lists, the order checking and the order comparison on a copy of the demo store (orders P0000901 ..
+// P0000915), driven by the keys and buttons staff use.
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "counter/ListaDav.h"
@@ -125,17 +125,17 @@ TEST_F(ListasConferenciaTest, TodayOnlyCancellationsWeekFloorAndServerTotals) {
     TForm_Pedido_Orc orc;
     orc.DataInicial()->setDate(clock::today().addDays(-30));
     orc.Pesquisar();
-    EXPECT_EQ(coluna(orc.cancelados().linhas(), QStringLiteral("NUM_ORCA_P")), QStringList{QStringLiteral("P0000104")});
+    EXPECT_EQ(coluna(orc.cancelados().linhas(), QStringLiteral("NUM_ORCA_P")), QStringList{QStringLiteral("P0000904")});
     EXPECT_EQ(orc.cancelados().totalBruto(), Decimal(20353, 2));
-    EXPECT_TRUE(coluna(orc.abertos().linhas(), QStringLiteral("NUM_ORCA_P")).contains(QStringLiteral("P0000110")));
+    EXPECT_TRUE(coluna(orc.abertos().linhas(), QStringLiteral("NUM_ORCA_P")).contains(QStringLiteral("P0000910")));
 
     TForm_Pedido_Orc2 res;
     res.DataInicial()->setDate(clock::today().addDays(-30));
     res.Pesquisar();
     const QStringList abertos = coluna(res.abertos().linhas(), QStringLiteral("NUM_ORCA_P"));
-    EXPECT_TRUE(abertos.contains(QStringLiteral("P0000101")));
-    EXPECT_FALSE(abertos.contains(QStringLiteral("P0000110")));
-    EXPECT_EQ(coluna(res.extrato().linhas(), QStringLiteral("NUM_ORCA_P")), QStringList{QStringLiteral("P0000107")});
+    EXPECT_TRUE(abertos.contains(QStringLiteral("P0000901")));
+    EXPECT_FALSE(abertos.contains(QStringLiteral("P0000910")));
+    EXPECT_EQ(coluna(res.extrato().linhas(), QStringLiteral("NUM_ORCA_P")), QStringList{QStringLiteral("P0000907")});
     // Without "ASC" the concluded list is not read.
     EXPECT_TRUE(res.concluidos().linhas().isEmpty());
 
@@ -158,16 +158,16 @@ TEST_F(ListasConferenciaTest, TodayOnlyCancellationsWeekFloorAndServerTotals) {
 TEST_F(ListasConferenciaTest, CancelledItemsAndTheCreditReport) {
     TForm_Pedido_Orc orc;
     orc.DataInicial()->setDate(clock::today().addDays(-5));
-    orc.E_Numero()->setText(QStringLiteral("P00001"));
+    orc.E_Numero()->setText(QStringLiteral("P00009"));
     orc.PesquisarNumero();
     const db::RecordSet& cancelados = orc.cancelados().linhas();
     ASSERT_EQ(coluna(cancelados, QStringLiteral("NUM_ORCA_P")),
-              (QStringList{QStringLiteral("P0000104"), QStringLiteral("P0000105")}));
+              (QStringList{QStringLiteral("P0000904"), QStringLiteral("P0000905")}));
 
-    orc.ItensCancelados(linhaDe(cancelados, QStringLiteral("NUM_ORCA_P"), QStringLiteral("P0000104")));
+    orc.ItensCancelados(linhaDe(cancelados, QStringLiteral("NUM_ORCA_P"), QStringLiteral("P0000904")));
     EXPECT_FALSE(orc.PainelItens()->isHidden());
     EXPECT_EQ(coluna(orc.itens(), QStringLiteral("CODBARRAS")), (QStringList{kPastilha, kFiltro}));
-    orc.ItensCancelados(linhaDe(cancelados, QStringLiteral("NUM_ORCA_P"), QStringLiteral("P0000105")));
+    orc.ItensCancelados(linhaDe(cancelados, QStringLiteral("NUM_ORCA_P"), QStringLiteral("P0000905")));
     EXPECT_TRUE(orc.PainelItens()->isHidden());
     EXPECT_EQ(msgs.last(), QStringLiteral("Itens do pedido não encontrado! Verifique se o pedido foi cancelado somente "
                                           "algum item. Exclusão total não consta nesta busca!!!"));
@@ -204,14 +204,14 @@ TEST_F(ListasConferenciaTest, EnviarChecksInOrder) {
         QString status;  // STATUS_P afterwards
     };
     const std::vector<Caso> casos{
-        {"P0000114", true, {}, {QStringLiteral("Pedido Aguardando Fechamento!.")}, QStringLiteral("N")},
-        {"P0000102", true, {}, {QStringLiteral("Aguardando Cupom!.")}, QStringLiteral("N")},
-        {"P0000103", true, {}, {kMsgJaConfirmado}, QStringLiteral("N")},
-        {"P0000101", false, {}, {}, QStringLiteral("N")},
+        {"P0000914", true, {}, {QStringLiteral("Pedido Aguardando Fechamento!.")}, QStringLiteral("N")},
+        {"P0000902", true, {}, {QStringLiteral("Aguardando Cupom!.")}, QStringLiteral("N")},
+        {"P0000903", true, {}, {kMsgJaConfirmado}, QStringLiteral("N")},
+        {"P0000901", false, {}, {}, QStringLiteral("N")},
         {"", true, {}, {QStringLiteral("Não Possue Pedido !.")}, QString()},
-        {"P0000101", true, {false}, {QStringLiteral("Confirma  este Pedido? "), QStringLiteral("Confirmação Cancelado .")},
+        {"P0000901", true, {false}, {QStringLiteral("Confirma  este Pedido? "), QStringLiteral("Confirmação Cancelado .")},
          QStringLiteral("N")},
-        {"P0000101", true, {true}, {QStringLiteral("Confirma  este Pedido? ")}, QStringLiteral("F")},
+        {"P0000901", true, {true}, {QStringLiteral("Confirma  este Pedido? ")}, QStringLiteral("F")},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.pedido);
@@ -232,11 +232,11 @@ TEST_F(ListasConferenciaTest, EnviarChecksInOrder) {
                       k.status);
         }
         if (k.status == QLatin1String("F")) {
-            EXPECT_FALSE(coluna(res.abertos().linhas(), QStringLiteral("NUM_ORCA_P")).contains(QStringLiteral("P0000101")));
+            EXPECT_FALSE(coluna(res.abertos().linhas(), QStringLiteral("NUM_ORCA_P")).contains(QStringLiteral("P0000901")));
         }
     }
     // Released once, a second release of the same order changes nothing.
-    EXPECT_EQ(liberarPedido(c(), QStringLiteral("P0000101")), ResultadoLiberacao::JaConfirmado);
+    EXPECT_EQ(liberarPedido(c(), QStringLiteral("P0000901")), ResultadoLiberacao::JaConfirmado);
 }
 
 // Two workstations release the same order at once: one release, and the other is told the order may have been
@@ -251,13 +251,13 @@ TEST_F(ListasConferenciaTest, ReleaseRaceOnTheServer) {
     QString erro;
     {
         db::Transaction t(a);
-        EXPECT_EQ(a.call(QStringLiteral("ALTERA_STATUS_PED_ORCA"), {{QStringLiteral("NUM_ORCA"), QStringLiteral("P0000101")}})
+        EXPECT_EQ(a.call(QStringLiteral("ALTERA_STATUS_PED_ORCA"), {{QStringLiteral("NUM_ORCA"), QStringLiteral("P0000901")}})
                       .value(QStringLiteral("LIBERADO"))
                       .toString(),
                   QStringLiteral("S"));
         std::thread outra([&] {
             try {
-                resultado = static_cast<int>(liberarPedido(b, QStringLiteral("P0000101")));
+                resultado = static_cast<int>(liberarPedido(b, QStringLiteral("P0000901")));
             } catch (const db::DbError& e) {
                 erro = e.message();
                 resultado = 99;
@@ -270,7 +270,7 @@ TEST_F(ListasConferenciaTest, ReleaseRaceOnTheServer) {
         outra.join();
     }
     EXPECT_EQ(resultado.load(), static_cast<int>(ResultadoLiberacao::JaConfirmado)) << erro.toStdString();
-    const db::Row r = a.queryRow(QStringLiteral("select STATUS_P, DATA_BAIXA from PEDIDO_ORCAMENTO where NUM_ORCA_P = 'P0000101'"));
+    const db::Row r = a.queryRow(QStringLiteral("select STATUS_P, DATA_BAIXA from PEDIDO_ORCAMENTO where NUM_ORCA_P = 'P0000901'"));
     EXPECT_EQ(r.value(QStringLiteral("STATUS_P")).toString(), QStringLiteral("F"));
     EXPECT_EQ(r.value(QStringLiteral("DATA_BAIXA")).toDate(), QDate::currentDate());
 }
@@ -304,13 +304,13 @@ TEST_F(ListasConferenciaTest, LoadRules) {
     };
     const std::vector<Caso> casos{
         {"p0000101", QStringLiteral("Não é um pedido Valido!"), 0, false},
-        {"P0000112", QStringLiteral("Pedido não esta em modulo de Conferencia!"), 0, false},
+        {"P0000912", QStringLiteral("Pedido não esta em modulo de Conferencia!"), 0, false},
         // Typed text only ever travels bound: a quote in it finds nothing rather than breaking the statement.
-        {"P0000101' or '1'='1", QStringLiteral("Nenhum Pedido Localizado"), 0, true},
+        {"P0000901' or '1'='1", QStringLiteral("Nenhum Pedido Localizado"), 0, true},
         {"P9999999", QStringLiteral("Nenhum Pedido Localizado"), 0, true},
-        {"P0000111", QStringLiteral("Este Pedido ja foi Confirmado!"), 0, false},
-        {"P0000115", QString(), 1, false},
-        {"P0000101", QString(), 2, false},
+        {"P0000911", QStringLiteral("Este Pedido ja foi Confirmado!"), 0, false},
+        {"P0000915", QString(), 1, false},
+        {"P0000901", QString(), 2, false},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.numero);
@@ -322,7 +322,7 @@ TEST_F(ListasConferenciaTest, LoadRules) {
             EXPECT_TRUE(confere->E_Pedido()->text().isEmpty());
         }
     }
-    EXPECT_EQ(confere->Abas()->currentIndex(), 2);  // left on "Pedidos Conferidos" by P0000111
+    EXPECT_EQ(confere->Abas()->currentIndex(), 2);  // left on "Pedidos Conferidos" by P0000911
     // The spark plug on two rows is one line with 3.
     const int vela = linhaDe(confere->lista(), QStringLiteral("CODBARRAS"), kVela);
     ASSERT_GE(vela, 0);
@@ -337,13 +337,13 @@ TEST_F(ListasConferenciaTest, LoadRules) {
 
 // A row stored without a checking state is unchecked: it is loaded and "Confirma" counts it.
 TEST_F(ListasConferenciaTest, ARowWithoutCheckingStateIsUnchecked) {
-    c().execute(QStringLiteral("update ORCAMENTO set STATUS_CONF = null where NUM_ORCA = 'P0000101' and CODBARRAS = :C"),
+    c().execute(QStringLiteral("update ORCAMENTO set STATUS_CONF = null where NUM_ORCA = 'P0000901' and CODBARRAS = :C"),
                 {{QStringLiteral("C"), kFiltro}});
     EXPECT_EQ(valor(QStringLiteral("select STATUS_CONF from PROC_CUPOM_ORC5_CONF(:N) where CODBARRAS = '7898954000053'"),
-                    QStringLiteral("P0000101")),
+                    QStringLiteral("P0000901")),
               QStringLiteral("N"));
     abrirConfere();
-    carregar(QStringLiteral("P0000101"));
+    carregar(QStringLiteral("P0000901"));
     ASSERT_EQ(confere->lista().recordCount(), 2);
     confere->lista().setValue(linhaDe(confere->lista(), QStringLiteral("CODBARRAS"), kVela), QStringLiteral("STATUS_CONF"),
                               QStringLiteral("S"));
@@ -355,7 +355,7 @@ TEST_F(ListasConferenciaTest, ARowWithoutCheckingStateIsUnchecked) {
 // next unchecked row comes; Esc ends the loop. A typed point becomes a comma.
 TEST_F(ListasConferenciaTest, ReaderLoop) {
     abrirConfere();
-    carregar(QStringLiteral("P0000101"));
+    carregar(QStringLiteral("P0000901"));
     ASSERT_TRUE(confere->CheckLeitor()->isChecked());
     int dialogo = 0;
     QString qtdeDigitada;
@@ -395,14 +395,14 @@ TEST_F(ListasConferenciaTest, ReaderLoop) {
 // identified stores the check in one go.
 TEST_F(ListasConferenciaTest, ConfirmaStoresOnlyACompleteIdentifiedCheck) {
     abrirConfere();
-    carregar(QStringLiteral("P0000101"));
+    carregar(QStringLiteral("P0000901"));
     auto estadoBanco = [&] {
-        return coluna(c().query(QStringLiteral("select STATUS_CONF from ORCAMENTO where NUM_ORCA = 'P0000101' "
+        return coluna(c().query(QStringLiteral("select STATUS_CONF from ORCAMENTO where NUM_ORCA = 'P0000901' "
                                                "order by CODIGO_ORC")),
                       QStringLiteral("STATUS_CONF"))
                    .join(QString()) +
                valor(QStringLiteral("select STATUS_CONFERIDO from PEDIDO_ORCAMENTO where NUM_ORCA_P = :N"),
-                     QStringLiteral("P0000101"));
+                     QStringLiteral("P0000901"));
     };
     confere->lista().setValue(0, QStringLiteral("STATUS_CONF"), QStringLiteral("S"));
     confere->Confirma();
@@ -420,22 +420,22 @@ TEST_F(ListasConferenciaTest, ConfirmaStoresOnlyACompleteIdentifiedCheck) {
     robo = [&](QDialog* d) { identificar(d); };
     confere->Confirma();
     EXPECT_EQ(estadoBanco(), QStringLiteral("SSSS"));
-    EXPECT_EQ(valor(QStringLiteral("select max(USUARIO_CONF) from ORCAMENTO where NUM_ORCA = :N"), QStringLiteral("P0000101")),
+    EXPECT_EQ(valor(QStringLiteral("select max(USUARIO_CONF) from ORCAMENTO where NUM_ORCA = :N"), QStringLiteral("P0000901")),
               QStringLiteral("GERENTE"));
     EXPECT_TRUE(confere->lista().isEmpty());
     db::RecordSet arquivo;
     ASSERT_EQ(db::loadFromFile(arquivo, confere->arquivo()), db::LoadResult::Loaded);
     EXPECT_TRUE(arquivo.isEmpty());
     // Now among the checked orders, no longer awaiting.
-    EXPECT_FALSE(coluna(confere->aguardando().linhas(), QStringLiteral("NUM_ORCA")).contains(QStringLiteral("P0000101")));
+    EXPECT_FALSE(coluna(confere->aguardando().linhas(), QStringLiteral("NUM_ORCA")).contains(QStringLiteral("P0000901")));
     confere->ListarConferidos();
-    EXPECT_TRUE(coluna(confere->conferidos().linhas(), QStringLiteral("NUM_ORCA")).contains(QStringLiteral("P0000101")));
+    EXPECT_TRUE(coluna(confere->conferidos().linhas(), QStringLiteral("NUM_ORCA")).contains(QStringLiteral("P0000901")));
 }
 
 // A failure of the header's change after the rows were marked keeps nothing and keeps the list.
 TEST_F(ListasConferenciaTest, ConfirmaIsAllOrNothing) {
     abrirConfere();
-    carregar(QStringLiteral("P0000113"));
+    carregar(QStringLiteral("P0000913"));
     confere->lista().setValue(0, QStringLiteral("STATUS_CONF"), QStringLiteral("S"));
     TForm_Confere_Pedido::definirAntesDoPasso([](const QString& passo) {
         if (passo == QLatin1String("ALTERA_PED_CONFERIDO")) throw db::DbError(QStringLiteral("falha simulada"));
@@ -443,14 +443,14 @@ TEST_F(ListasConferenciaTest, ConfirmaIsAllOrNothing) {
     robo = [&](QDialog* d) { identificar(d); };
     confere->Confirma();
     EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Erro no Pedido! "))) << msgs.last().toStdString();
-    EXPECT_EQ(valor(QStringLiteral("select STATUS_CONF from ORCAMENTO where NUM_ORCA = :N"), QStringLiteral("P0000113")),
+    EXPECT_EQ(valor(QStringLiteral("select STATUS_CONF from ORCAMENTO where NUM_ORCA = :N"), QStringLiteral("P0000913")),
               QStringLiteral("N"));
     EXPECT_EQ(confere->lista().recordCount(), 1);
 }
 
 TEST_F(ListasConferenciaTest, AutomaticCheckNeedsA133) {
     abrirConfere();
-    carregar(QStringLiteral("P0000113"));
+    carregar(QStringLiteral("P0000913"));
     confere->ConfereAutomatico();
     EXPECT_EQ(msgs.last(), ui::acessoNaoAutorizado(QStringLiteral("GERENTE")));
     EXPECT_EQ(linhasPendentes(confere->lista()), 1);
@@ -460,7 +460,7 @@ TEST_F(ListasConferenciaTest, AutomaticCheckNeedsA133) {
     robo = [&](QDialog* d) { identificar(d); };
     confere->ConfereAutomatico();
     EXPECT_TRUE(msgs.shown.contains(QStringLiteral("Confirma a conferência automatica deste Pedido?")));
-    EXPECT_EQ(valor(QStringLiteral("select STATUS_CONF from ORCAMENTO where NUM_ORCA = :N"), QStringLiteral("P0000113")),
+    EXPECT_EQ(valor(QStringLiteral("select STATUS_CONF from ORCAMENTO where NUM_ORCA = :N"), QStringLiteral("P0000913")),
               QStringLiteral("S"));
 }
 
@@ -469,22 +469,22 @@ TEST_F(ListasConferenciaTest, CheckingListsFloorAndPick) {
     confere->DataInicialAguardando()->setDate(clock::today().addDays(-10));
     QTest::keyClick(confere.get(), Qt::Key_F1);
     const QStringList aguardando = coluna(confere->aguardando().linhas(), QStringLiteral("NUM_ORCA"));
-    EXPECT_TRUE(aguardando.contains(QStringLiteral("P0000101")));
-    EXPECT_FALSE(aguardando.contains(QStringLiteral("P0000110")));
-    EXPECT_FALSE(aguardando.contains(QStringLiteral("P0000111")));
+    EXPECT_TRUE(aguardando.contains(QStringLiteral("P0000901")));
+    EXPECT_FALSE(aguardando.contains(QStringLiteral("P0000910")));
+    EXPECT_FALSE(aguardando.contains(QStringLiteral("P0000911")));
     EXPECT_EQ(confere->Abas()->currentIndex(), 1);
-    confere->EscolherAguardando(aguardando.indexOf(QStringLiteral("P0000113")));
-    EXPECT_EQ(confere->E_Pedido()->text(), QStringLiteral("P0000113"));
+    confere->EscolherAguardando(aguardando.indexOf(QStringLiteral("P0000913")));
+    EXPECT_EQ(confere->E_Pedido()->text(), QStringLiteral("P0000913"));
     EXPECT_EQ(confere->Abas()->currentIndex(), 0);
     QTest::keyClick(confere.get(), Qt::Key_F2);
-    EXPECT_EQ(coluna(confere->conferidos().linhas(), QStringLiteral("NUM_ORCA")).contains(QStringLiteral("P0000111")), true);
+    EXPECT_EQ(coluna(confere->conferidos().linhas(), QStringLiteral("NUM_ORCA")).contains(QStringLiteral("P0000911")), true);
 }
 
 // ---- comparison -----------------------------------------------------------------------------------
 
 TEST_F(ListasConferenciaTest, CompareAgainstSeparatedGoods) {
     // 5 spark plugs of which 3 were separated, and brake pads not separated at all.
-    ASSERT_EQ(compararPedido(c(), QStringLiteral("P0000109"), QStringLiteral("GERENTE")), ResultadoComparacao::Comparado);
+    ASSERT_EQ(compararPedido(c(), QStringLiteral("P0000909"), QStringLiteral("GERENTE")), ResultadoComparacao::Comparado);
     const db::RecordSet novos =
         c().query(QStringLiteral("select CODBARRAS2, QUANTIDADE2, STATUS from COMPARACAO_NOVO_PED order by ID3"));
     ASSERT_EQ(novos.recordCount(), 2);
@@ -500,11 +500,11 @@ TEST_F(ListasConferenciaTest, CompareAgainstSeparatedGoods) {
 
     // The same order twice, compared or added, on the screen.
     compare = std::make_unique<TForm_COMPARE>(nullptr);
-    compare->E_Pedido()->setText(QStringLiteral("P0000109"));
+    compare->E_Pedido()->setText(QStringLiteral("P0000909"));
     compare->PesquisarNumero();
     compare->Comparar();
     EXPECT_EQ(msgs.last(), kMsgJaAdicionado);
-    compare->E_Pedido()->setText(QStringLiteral("P0000108"));
+    compare->E_Pedido()->setText(QStringLiteral("P0000908"));
     compare->PesquisarNumero();
     msgs.shown.clear();
     compare->Adicionar();
@@ -516,7 +516,7 @@ TEST_F(ListasConferenciaTest, CompareAgainstSeparatedGoods) {
     // "Excluir" empties the comparison, and the order may be compared again.
     compare->ExcluirComparacao();
     EXPECT_EQ(contar(QStringLiteral("PEDIDO_ITENS_COMPARACAO")) + contar(QStringLiteral("COMPARACAO_NOVO_PED")), 0);
-    EXPECT_EQ(compararPedido(c(), QStringLiteral("P0000109"), QStringLiteral("GERENTE")), ResultadoComparacao::Comparado);
+    EXPECT_EQ(compararPedido(c(), QStringLiteral("P0000909"), QStringLiteral("GERENTE")), ResultadoComparacao::Comparado);
 }
 
 // A failure at any row leaves nothing of the comparison behind.
@@ -525,7 +525,7 @@ TEST_F(ListasConferenciaTest, AFailedComparisonLeavesNothing) {
                              QStringLiteral("ITEM 2")};
     for (const QString& falha : passos) {
         SCOPED_TRACE(falha.toStdString());
-        EXPECT_THROW(compararPedido(c(), QStringLiteral("P0000109"), QStringLiteral("GERENTE"),
+        EXPECT_THROW(compararPedido(c(), QStringLiteral("P0000909"), QStringLiteral("GERENTE"),
                                     [&](const QString& passo) {
                                         if (passo == falha) throw db::DbError(QStringLiteral("falha simulada"));
                                     }),
@@ -533,12 +533,12 @@ TEST_F(ListasConferenciaTest, AFailedComparisonLeavesNothing) {
         EXPECT_EQ(contar(QStringLiteral("PEDIDO_ITENS_COMPARACAO")), 0);
         EXPECT_EQ(contar(QStringLiteral("COMPARACAO_NOVO_PED")), 0);
     }
-    EXPECT_EQ(compararPedido(c(), QStringLiteral("P0000109"), QStringLiteral("GERENTE")), ResultadoComparacao::Comparado);
+    EXPECT_EQ(compararPedido(c(), QStringLiteral("P0000909"), QStringLiteral("GERENTE")), ResultadoComparacao::Comparado);
 }
 
 // "Exportar Pedido" enters the missing items on the counter; an item of quantity 0 goes in with 1.
 TEST_F(ListasConferenciaTest, ExportToTheCounter) {
-    compararPedido(c(), QStringLiteral("P0000109"), QStringLiteral("GERENTE"));
+    compararPedido(c(), QStringLiteral("P0000909"), QStringLiteral("GERENTE"));
     c().execute(QStringLiteral("insert into COMPARACAO_NOVO_PED (ID3, DESCRICAO, CODBARRAS2, QUANTIDADE2, STATUS) "
                                "values (99, 'FILTRO OLEO MOTOR', :COD, 0, 'T')"),
                 {{QStringLiteral("COD"), kFiltro}});
