@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace orvia::app {
 
@@ -92,6 +93,20 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
     connect(grafico, &QAction::triggered, this, [this] {
         if (aberturas().grafico) aberturas().grafico(this);
     });
+    // Orders: the reserved orders and the checking are silently ignored without their right.
+    const std::tuple<const char*, const char*, int, std::function<void(QWidget*)> Aberturas::*> pedidos[] = {
+        {"Orçamento", "PedidoOrc", 0, &Aberturas::pedidoOrc},
+        {"Pedidos Reservados", "PedidosReservados", 116, &Aberturas::pedidosReservados},
+        {"Conferir Pedido", "ConferirPedido", 119, &Aberturas::conferePedido},
+    };
+    for (const auto& [texto, nome, direito, membro] : pedidos) {
+        QAction* a = cadastro->addAction(QString::fromUtf8(texto));
+        a->setObjectName(QString::fromUtf8(nome));
+        connect(a, &QAction::triggered, this, [this, d = direito, m = membro] {
+            if (d != 0 && !session_.permite(d)) return;
+            if (aberturas().*m) (aberturas().*m)(this);
+        });
+    }
     QMenu* tela = menu->addMenu(QStringLiteral("Tela"));
     connect(tela->addAction(QStringLiteral("Cor tela ")), &QAction::triggered, this, &TForm_Principal::CorTelaClick);
     QAction* config = menu->addAction(QStringLiteral("Config"));

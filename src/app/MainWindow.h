@@ -60,6 +60,8 @@ public:
         std::function<void(QWidget*)> agenda, email, internet, intranet, mapa, grafico;
         // "Config": the administrator dialog of the invoice layout editors.
         std::function<void(QWidget*)> configNota;
+        // Orders: "Orçamento", "Pedidos Reservados" (A116), "Conferir Pedido" (A119).
+        std::function<void(QWidget*)> pedidoOrc, pedidosReservados, conferePedido;
     };
     static Aberturas& aberturas();
 

@@ -12,6 +12,10 @@
 #include "orders/TForm_Orcamento_MATRIZ.h"
 #include "products/OutrasLojas.h"
 #include "products/TForm_Atualizacao_Estoque.h"
+#include "orders/InstalarListas.h"
+#include "orders/TForm_COMPARE.h"
+#include "orders/TForm_Confere_Pedido.h"
+#include "orders/TForm_Pedido_Orc.h"
 #include "invoices/saida/TForm_Notafiscal6.h"
 #include "invoices/saida/TForm_Usuariopdv.h"
 #include "products/TForm_PRapida.h"
@@ -43,6 +47,7 @@ void ligarTelas() {
     TForm_Principal::aberturas().ultimasAtualizacoes = [](const db::RecordSet& a) {
         products::abrirAtualizacoes(nullptr, a);
     };
+    orders::instalarListasConferencia();
     counter::definirDadosLoja([] {
         const StoreIdentity& s = StoreIdentity::instance();
         return counter::DadosLoja{s.fantasia(), s.cnpj(), s.endereco(), s.bairro(), s.cidade(), s.telefone()};
@@ -54,6 +59,9 @@ void ligarTelas() {
     a.intranet = [](QWidget* p) { messaging::TForm_Intranet::abrir(p); };
     a.mapa = [](QWidget* p) { messaging::TForm_Mapa::abrir(p); };
     a.grafico = [](QWidget* p) { charts::TForm_Grafico::abrir(p); };
+    a.pedidoOrc = [](QWidget* p) { orders::TForm_Pedido_Orc::abrir(p); };
+    a.pedidosReservados = [](QWidget* p) { orders::TForm_Pedido_Orc2::abrir(p); };
+    a.conferePedido = [](QWidget* p) { orders::TForm_Confere_Pedido::abrir(p); };
     a.mensagensDoDia = [](const db::RecordSet& m) { messaging::TForm_Mensagens::abrir(nullptr, m); };
     messaging::TForm_Mapa::enderecoLoja() = [] {
         const StoreIdentity& s = StoreIdentity::instance();

@@ -269,4 +269,42 @@ TEST_F(MainWindowTest, ProdAtualizadosShowsTheLastTenDaysUpdates) {
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
+// "Orçamento" opens for anyone; "Pedidos Reservados" and "Conferir Pedido" only with A116 and A119, silently
+// ignored without them.
+TEST_F(MainWindowTest, OrderCommandsFollowTheirRights) {
+    const std::pair<const char*, std::function<void(QWidget*)> TForm_Principal::Aberturas::*> comandos[] = {
+        {"Orçamento", &TForm_Principal::Aberturas::pedidoOrc},
+        {"Pedidos Reservados", &TForm_Principal::Aberturas::pedidosReservados},
+        {"Conferir Pedido", &TForm_Principal::Aberturas::conferePedido},
+    };
+    QStringList abertas;
+    for (const auto& [texto, abertura] : comandos)
+        TForm_Principal::aberturas().*abertura = [&abertas, t = QString::fromUtf8(texto)](QWidget*) { abertas << t; };
+    struct Caso {
+        const char* usuario;
+        const char* codigo;
+        QStringList esperadas;
+    };
+    for (const Caso& k : {Caso{"VENDEDOR", "1023525", {QStringLiteral("Orçamento")}},
+                          Caso{"GERENTE", "6287832",
+                               {QStringLiteral("Orçamento"), QStringLiteral("Pedidos Reservados"),
+                                QStringLiteral("Conferir Pedido")}}}) {
+        SCOPED_TRACE(k.usuario);
+        auto w = abrir(QString::fromLatin1(k.usuario), QString::fromLatin1(k.codigo));
+        abertas.clear();
+        msgs.shown.clear();
+        for (const auto& [texto, abertura] : comandos) {
+            QAction* acao = nullptr;
+            for (QMenu* m : w->findChildren<QMenu*>())
+                if (m->title() == QStringLiteral("&Cadastro"))
+                    for (QAction* a : m->actions())
+                        if (a->text() == QString::fromUtf8(texto)) acao = a;
+            ASSERT_NE(acao, nullptr) << texto;
+            acao->trigger();
+        }
+        EXPECT_EQ(abertas, k.esperadas);
+        EXPECT_TRUE(msgs.shown.isEmpty());
+    }
+}
+
 }  // namespace
