@@ -35,12 +35,17 @@ BEGIN
     PALAVRA = NULL;
     COMPLETA = 'N';
     NENHUM = 'N';
-    SELECT COUNT(*) FROM PALAVRAS_DO_TEXTO(:TEXTO) INTO :QUANTAS;
+    -- The words counted, and the one that opens TEXT unless a separator does (the separators of
+    -- PALAVRAS_DO_TEXTO), in one reading.
+    QUANTAS = 0;
+    FOR SELECT PALAVRA FROM PALAVRAS_DO_TEXTO(:TEXTO) INTO :W DO
+    BEGIN
+        IF (QUANTAS = 0 AND LEFT(TEXTO, 1) NOT IN (' ', '/', '-', '(', ')')) THEN
+            ABRE = W;
+        QUANTAS = QUANTAS + 1;
+    END
     IF (QUANTAS = 1) THEN
         LIMITE = 1;
-    -- The word that opens TEXT, unless a separator does (the separators of PALAVRAS_DO_TEXTO).
-    IF (LEFT(TEXTO, 1) NOT IN (' ', '/', '-', '(', ')')) THEN
-        SELECT FIRST 1 PALAVRA FROM PALAVRAS_DO_TEXTO(:TEXTO) INTO :ABRE;
     FOR SELECT PALAVRA FROM PALAVRAS_DO_TEXTO(:TEXTO) ORDER BY CHAR_LENGTH(PALAVRA) DESC INTO :W DO
     BEGIN
         ALINHADA = IIF(W IS NOT DISTINCT FROM ABRE, 'N', 'S');
