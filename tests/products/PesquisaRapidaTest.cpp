@@ -848,8 +848,9 @@ TEST_F(TelaTest, ServerErrorsBecomeMessagesAndTheScreenGoesOn) {
     ASSERT_GT(antes, 0);
     // Then the word look-up and the replenishment list fail, as a server that refuses them would.
     con().executeRaw(QStringLiteral("CREATE EXCEPTION E_TESTE_PESQUISA 'servidor recusou a pesquisa'"));
-    con().executeRaw(QStringLiteral("ALTER PROCEDURE PALAVRA_MAIS_RARA (TEXTO VARCHAR(1000), TABELA CHAR(1)) "
-                                    "RETURNS (PALAVRA VARCHAR(50)) AS BEGIN EXCEPTION E_TESTE_PESQUISA; SUSPEND; END"));
+    con().executeRaw(QStringLiteral("ALTER PROCEDURE PALAVRA_DA_PESQUISA (TEXTO VARCHAR(1000), TABELA CHAR(1)) "
+                                    "RETURNS (PALAVRA VARCHAR(50), COMPLETA CHAR(1), NENHUM CHAR(1)) "
+                                    "AS BEGIN EXCEPTION E_TESTE_PESQUISA; SUSPEND; END"));
     con().executeRaw(QStringLiteral(
         "ALTER PROCEDURE FILTRO_PED_ESTOQUE (PARAM VARCHAR(128)) RETURNS (CODIGO_PE INTEGER, CODIGO_BARRAS "
         "VARCHAR(128), DESCRICAO VARCHAR(100), QUANT_PEDIDO NUMERIC(18,4), STATUS CHAR(1), DATA DATE) "
