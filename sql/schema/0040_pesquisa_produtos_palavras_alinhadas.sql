@@ -49,14 +49,20 @@ BEGIN
     FOR SELECT PALAVRA FROM PALAVRAS_DO_TEXTO(:TEXTO) ORDER BY CHAR_LENGTH(PALAVRA) DESC INTO :W DO
     BEGIN
         ALINHADA = IIF(W IS NOT DISTINCT FROM ABRE, 'N', 'S');
-        -- An aligned word is counted one further, to tell a tie from more.
+        -- An aligned word is counted one further, to tell a tie from more. The entries are read in
+        -- the index's order, so the count stops at its bound (without an order the engine would
+        -- first collect every entry of a common word).
         CONTA = LIMITE + IIF(ALINHADA = 'S' AND COMPLETA = 'N' AND PALAVRA IS NOT NULL, 1, 0);
-        IF (TABELA = 'R') THEN
+        N = NULL;
+        -- A word that is not aligned cannot beat one found once; an aligned one is still looked up.
+        IF (ALINHADA = 'N' AND LIMITE = 1 AND PALAVRA IS NOT NULL) THEN
+            N = 1;
+        ELSE IF (TABELA = 'R') THEN
             SELECT COUNT(*) FROM (SELECT FIRST (:CONTA) 1 AS X FROM PRODUTOS_REFERENCIAS
-                                  WHERE PALAVRA STARTING WITH LEFT(:W, 25)) INTO :N;
+                                  WHERE PALAVRA STARTING WITH LEFT(:W, 25) ORDER BY PALAVRA) INTO :N;
         ELSE
             SELECT COUNT(*) FROM (SELECT FIRST (:CONTA) 1 AS X FROM PRODUTOS_PALAVRAS
-                                  WHERE PALAVRA STARTING WITH :W) INTO :N;
+                                  WHERE PALAVRA STARTING WITH :W ORDER BY PALAVRA) INTO :N;
         IF (N = 0 AND ALINHADA = 'S') THEN
         BEGIN
             PALAVRA = NULL;
