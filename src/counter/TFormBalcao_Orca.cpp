@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -786,7 +787,9 @@ TFormBalcao_Orca::Entrada TFormBalcao_Orca::AdicionarProduto(const Produto& p, c
     edit6_->setText(dinheiro(estado_.Total));
     edit7_->setText(dinheiro(estado_.soma));
     if (doTipo.units() <= 0) edit4_->setText(dinheiro(a));
-    grade_->scrollToBottom();
+    // The new row laid out once: scrollToBottom() would lay the grid out and then compute its geometry again.
+    grade_->doItemsLayout();
+    grade_->verticalScrollBar()->setValue(grade_->verticalScrollBar()->maximum());
     // A new line only adds to the totals.
     totais_.somar(lista_, l.linha);
     mostrarTotais();

@@ -52,6 +52,8 @@ bool isNumeric(FieldType t) { return t == FieldType::Integer || t == FieldType::
 struct RecordSet::Private {
     QList<FieldDef> fields;
     QHash<QString, int> fieldByName;
+    // The names exactly as the fields spell them, which is how code names them: found without folding the case.
+    QHash<QString, int> fieldByExactName;
     std::vector<std::unique_ptr<Row>> store;  // every row, deleted ones included, in no particular order
     QList<Row*> view;                         // visible rows in the current order
     QList<IndexKey> index;
@@ -235,7 +237,10 @@ void RecordSet::setFields(QList<FieldDef> fields) {
     d->notify([](RecordSetObserver* o) { o->aboutToReset(); });
     d->fields = std::move(fields);
     d->fieldByName.clear();
+    d->fieldByExactName.clear();
     for (int c = static_cast<int>(d->fields.size()) - 1; c >= 0; --c) d->fieldByName.insert(foldedName(d->fields.at(c).name), c);
+    for (int c = 0; c < d->fields.size(); ++c)
+        if (d->fieldByName.value(foldedName(d->fields.at(c).name)) == c) d->fieldByExactName.insert(d->fields.at(c).name, c);
     d->dropRows();
     if (!d->parseIndex(d->indexNames, d->index)) {
         d->index.clear();
@@ -247,7 +252,10 @@ void RecordSet::setFields(QList<FieldDef> fields) {
 
 const QList<FieldDef>& RecordSet::fields() const { return d->fields; }
 int RecordSet::fieldCount() const { return static_cast<int>(d->fields.size()); }
-int RecordSet::fieldIndex(const QString& name) const { return d->fieldByName.value(foldedName(name), -1); }
+int RecordSet::fieldIndex(const QString& name) const {
+    if (const auto i = d->fieldByExactName.constFind(name); i != d->fieldByExactName.cend()) return i.value();
+    return d->fieldByName.value(foldedName(name), -1);
+}
 
 Value RecordSet::conformed(int col, const Value& v) const {
     if (col < 0 || col >= d->fields.size() || v.isNull()) return {};

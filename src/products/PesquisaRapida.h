@@ -53,7 +53,8 @@ enum class Ordem { DaChave = 0, Codigo, Referencia, Descricao, Preco, PrecoB, Pr
 std::optional<Ordem> ordemDaColuna(const QString& coluna);
 
 // Whether a search has rows the index cannot give ("CHOQUE" inside "PARACHOQUE"): a "%TEXT%" on the description or
-// the reference, whose other matches are read after the index's rows, by the bounded scan.
+// the reference, whose other matches are read after the index's rows, by the scan (the database answers at once
+// when the index settles the search).
 bool temVarredura(const ParametrosPesquisa& p);
 
 // One page of a search. The typed text only ever travels as a bound value. `varrerDesde` asks for the rows the
@@ -67,11 +68,13 @@ ConsultaProdutos montarConsulta(const ParametrosPesquisa& p, int inicio, int qua
 
 // A search's rows read a page at a time: the first rows show at once, the others as the grid scrolls to them. The
 // rows the index gives come first, in the key's order (or the column chosen); the rows only a scan finds come after,
-// in code order, read a bounded stretch of the register at a time, and only as the grid scrolls past the others.
+// in code order, a page per request (the database reads the register once per request, in its stored order), and
+// only as the grid scrolls past the others.
 class PesquisaProdutos {
 public:
     static constexpr int kPagina = 50;
-    // Products the scan reads per request.
+    // The most products the database may read per scan request (sent as LIMITE; a database that reads the register
+    // in one pass ignores it, and the stop rows it would return are still understood).
     static constexpr int kLimiteVarredura = 20000;
     explicit PesquisaProdutos(db::Connection& conexao, int tamanhoPagina = kPagina,
                               int limiteVarredura = kLimiteVarredura);

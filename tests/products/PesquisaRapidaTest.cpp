@@ -712,6 +712,52 @@ TEST_F(PesquisaSql, RowsTheIndexCannotGiveComeAfterItsOwn) {
     EXPECT_EQ(todos(Chave::Descricao, QStringLiteral("DE JUNTAS 2"), true), QStringList{"2000000000102"});
 }
 
+// Only the word that opens a text can sit inside a longer word: a word after a separator begins a word of every
+// match. When such a word begins no indexed word nothing can match, and when the index is read by one it gives every
+// match, so neither search reads the register (a reference that does not exist but holds "ZK" read all of it).
+TEST_F(PesquisaSql, AWordAfterASeparatorSettlesTheSearchThroughTheIndex) {
+    inserir(con(), QStringLiteral("2000000000011"), QStringLiteral("PARAXCHOQ DIANTEIRO"), QStringLiteral("XQW-77931"));
+    inserir(con(), QStringLiteral("2000000000028"), QStringLiteral("XCHOQ TRASEIRO"), QStringLiteral("XQW-93155"));
+    inserir(con(), QStringLiteral("2000000000035"), QStringLiteral("SUPORTE XCHOQUEIRA"), QStringLiteral("AXQW-93155"));
+    struct Caso {
+        const char* texto;
+        const char* tabela;
+        const char* palavra;  // "" for none
+        const char* completa;
+        const char* nenhum;
+    };
+    for (const Caso& k : {Caso{"XQW-93155", "R", "93155", "S", "N"},     // the word after "-" reaches every match
+                          Caso{"XQW-NAOEXISTE", "R", "", "S", "S"},      // a common word beside one found nowhere
+                          Caso{"NAOEXISTE-93155", "R", "93155", "S", "N"},
+                          Caso{"-XQW", "R", "XQW", "S", "N"},            // a separator opens the text
+                          Caso{"7931", "R", "", "N", "N"},               // only inside a word: the scan's
+                          Caso{"XCHOQ", "D", "XCHOQ", "N", "N"},
+                          Caso{"PARAXCHOQ QQZZXX", "D", "", "S", "S"}}) {
+        const db::Row r = con().queryRow(QStringLiteral("select * from PALAVRA_DA_PESQUISA(:T, :B)"),
+                                         {{QStringLiteral("T"), QString::fromLatin1(k.texto)},
+                                          {QStringLiteral("B"), QString::fromLatin1(k.tabela)}});
+        EXPECT_EQ(r.value(QStringLiteral("PALAVRA")).toString(), QString::fromLatin1(k.palavra)) << k.texto;
+        EXPECT_EQ(r.value(QStringLiteral("COMPLETA")).toString(), QString::fromLatin1(k.completa)) << k.texto;
+        EXPECT_EQ(r.value(QStringLiteral("NENHUM")).toString(), QString::fromLatin1(k.nenhum)) << k.texto;
+    }
+    const auto todos = [this](Chave chave, const QString& texto) {
+        PesquisaProdutos p(con(), 1);
+        p.pesquisar(parametros(chave, texto, {}, true));
+        p.buscarTudo();
+        return coluna(p.linhas(), QStringLiteral("CODBARRAS"));
+    };
+    // The same rows as the pattern on the whole register: "AXQW-93155" holds "XQW-93155" inside its first word.
+    EXPECT_EQ(todos(Chave::Referencia, QStringLiteral("XQW-93155")), (QStringList{"2000000000035", "2000000000028"}));
+    EXPECT_TRUE(todos(Chave::Referencia, QStringLiteral("XQW-NAOEXISTE")).isEmpty());
+    EXPECT_EQ(todos(Chave::Referencia, QStringLiteral("QW-93")), (QStringList{"2000000000035", "2000000000028"}));
+    EXPECT_EQ(todos(Chave::Descricao, QStringLiteral("XCHOQ TRAS")), QStringList{"2000000000028"});
+    EXPECT_TRUE(todos(Chave::Descricao, QStringLiteral("PARAXCHOQ QQZZXX")).isEmpty());
+    // Inside a word only, found by the scan in code order, the inactive products left out.
+    con().execute(QStringLiteral("update PRODUTOS set STATUS = 'INATIVO' where CODBARRAS = '2000000000035'"));
+    EXPECT_EQ(todos(Chave::Referencia, QStringLiteral("QW-93")), QStringList{"2000000000028"});
+    EXPECT_EQ(todos(Chave::Descricao, QStringLiteral("HOQ")), (QStringList{"2000000000011", "2000000000028"}));
+}
+
 TEST_F(PesquisaSql, AColumnsOrderIsTheOrderOfThePagedQuery) {
     for (int i = 0; i < 9; ++i)
         inserir(con(), QStringLiteral("29000000000%1").arg(i), QStringLiteral("ANEL ORDXPTO %1").arg(8 - i), {},
@@ -802,8 +848,9 @@ TEST_F(TelaTest, ServerErrorsBecomeMessagesAndTheScreenGoesOn) {
     ASSERT_GT(antes, 0);
     // Then the word look-up and the replenishment list fail, as a server that refuses them would.
     con().executeRaw(QStringLiteral("CREATE EXCEPTION E_TESTE_PESQUISA 'servidor recusou a pesquisa'"));
-    con().executeRaw(QStringLiteral("ALTER PROCEDURE PALAVRA_MAIS_RARA (TEXTO VARCHAR(1000), TABELA CHAR(1)) "
-                                    "RETURNS (PALAVRA VARCHAR(50)) AS BEGIN EXCEPTION E_TESTE_PESQUISA; SUSPEND; END"));
+    con().executeRaw(QStringLiteral("ALTER PROCEDURE PALAVRA_DA_PESQUISA (TEXTO VARCHAR(1000), TABELA CHAR(1)) "
+                                    "RETURNS (PALAVRA VARCHAR(50), COMPLETA CHAR(1), NENHUM CHAR(1)) "
+                                    "AS BEGIN EXCEPTION E_TESTE_PESQUISA; SUSPEND; END"));
     con().executeRaw(QStringLiteral(
         "ALTER PROCEDURE FILTRO_PED_ESTOQUE (PARAM VARCHAR(128)) RETURNS (CODIGO_PE INTEGER, CODIGO_BARRAS "
         "VARCHAR(128), DESCRICAO VARCHAR(100), QUANT_PEDIDO NUMERIC(18,4), STATUS CHAR(1), DATA DATE) "
