@@ -121,40 +121,111 @@ QByteArray paraPc850(const QString& texto) {
     return bytes;
 }
 
-QByteArray codificarEscp(const QList<QStringList>& paginas, const ConfigPagina& config) {
+namespace {
+
+QByteArray cabecalhoEscp(const ConfigPagina& config) {
     QByteArray saida;
     saida += bytes({ESC, '@'});
     saida += comandoPasso(config.cpi);
     saida += comandoEntrelinha(config.lpi);
     saida += comandoComprimento(config.linhas, config.lpi);
     saida += comandoTabela850();
+    return saida;
+}
 
+QByteArray textoEscp(const QString& texto, const ConfigPagina& config) {
+    return paraPc850(config.semAcentos ? semAcentos(texto) : texto);
+}
+
+// A line with styles: every run goes to its own column by absolute position (1/60 inch from the left margin), so
+// a condensed or double-width run never moves the next one; each style is switched on for its run only. On a
+// condensed page the condensed style is the page's own.
+QByteArray linhaComEstilos(const QList<TrechoTexto>& trechos, const ConfigPagina& config) {
+    const int cpi = std::max(config.cpi, 1);
+    const bool paginaCondensada = cpi > 16;
+    QByteArray r;
+    for (const TrechoTexto& t : trechos) {
+        const int posicao = std::clamp(static_cast<int>(std::lround((t.coluna - 1) * 60.0 / cpi)), 0, 0xFFFF);
+        r += bytes({ESC, '$', static_cast<char>(posicao & 0xFF), static_cast<char>(posicao >> 8)});
+        const QByteArray texto = textoEscp(t.texto, config);
+        switch (t.estilo) {
+        case EstiloTexto::Normal: r += texto; break;
+        case EstiloTexto::Condensado:
+            if (paginaCondensada) r += texto;
+            else r += '\x0F' + texto + '\x12';
+            break;
+        case EstiloTexto::Negrito: r += bytes({ESC, 'E'}) + texto + bytes({ESC, 'F'}); break;
+        case EstiloTexto::NegritoExpandido:
+            r += bytes({ESC, 'E', ESC, 'W', '\x01'}) + texto + bytes({ESC, 'W', '\0', ESC, 'F'});
+            break;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+QByteArray codificarEscp(const QList<QStringList>& paginas, const ConfigPagina& config) {
     QByteArray corpo;
     for (const QStringList& pagina : paginas) {
         // Blank lines at the foot of the page are left to the form feed.
         qsizetype fim = pagina.size();
         while (fim > 0 && pagina.at(fim - 1).trimmed().isEmpty()) --fim;
         for (qsizetype i = 0; i < fim; ++i) {
-            corpo += paraPc850(config.semAcentos ? semAcentos(pagina.at(i)) : pagina.at(i));
+            corpo += textoEscp(pagina.at(i), config);
             corpo += "\r\n";
         }
         corpo += '\f';
     }
+    QByteArray saida = cabecalhoEscp(config);
     for (int i = 0; i < std::max(config.copias, 1); ++i) saida += corpo;
     return saida;
 }
 
 QByteArray codificarEscp(const DocumentoTexto& documento) {
-    return codificarEscp(paginasDe(documento), documento.config());
+    const ConfigPagina& config = documento.config();
+    const QList<QStringList> paginas = paginasDe(documento);
+    if (documento.pagina() == 0) return codificarEscp(paginas, config);
+    QByteArray corpo;
+    for (qsizetype p = 0; p < paginas.size(); ++p) {
+        const QStringList& pagina = paginas.at(p);
+        qsizetype fim = pagina.size();
+        while (fim > 0 && pagina.at(fim - 1).trimmed().isEmpty()) --fim;
+        for (qsizetype i = 0; i < fim; ++i) {
+            // A line all at the page's pitch prints as it stands; one with styles is placed run by run.
+            const int np = static_cast<int>(p) + 1;
+            const int nl = static_cast<int>(i) + 1;
+            corpo += documento.linhaSoNormal(np, nl) ? textoEscp(pagina.at(i), config)
+                                                     : linhaComEstilos(documento.trechos(np, nl), config);
+            corpo += "\r\n";
+        }
+        corpo += '\f';
+    }
+    QByteArray saida = cabecalhoEscp(config);
+    for (int i = 0; i < std::max(config.copias, 1); ++i) saida += corpo;
+    return saida;
 }
 
 void desenharPagina(QPainter& pintor, const QRectF& area, const QStringList& linhas, const ConfigPagina& config) {
+    QList<QList<TrechoTexto>> trechos;
+    trechos.reserve(linhas.size());
+    for (const QString& l : linhas) {
+        QList<TrechoTexto> t;
+        if (!l.isEmpty()) t << TrechoTexto{1, l, EstiloTexto::Normal, {}};
+        trechos << t;
+    }
+    desenharPagina(pintor, area, trechos, config);
+}
+
+void desenharPagina(QPainter& pintor, const QRectF& area, const QList<QList<TrechoTexto>>& linhas,
+                    const ConfigPagina& config) {
     QPaintDevice* dispositivo = pintor.device();
     const double dpiX = dispositivo ? dispositivo->logicalDpiX() : 96.0;
     const double dpiY = dispositivo ? dispositivo->logicalDpiY() : 96.0;
     const int colunas = std::max(config.colunas, 1);
     const int nLinhas = std::max(config.linhas, 1);
-    double passo = dpiX / std::max(config.cpi, 1);
+    const int cpi = std::max(config.cpi, 1);
+    double passo = dpiX / cpi;
     double altura = dpiY / std::max(config.lpi, 1);
     const double escala = std::min({1.0, area.width() / (passo * colunas), area.height() / (altura * nLinhas)});
     passo *= escala;
@@ -162,28 +233,48 @@ void desenharPagina(QPainter& pintor, const QRectF& area, const QStringList& lin
 
     // The font's own advance decides its size; what rounding leaves is made up by letter spacing, so column n
     // always falls at n steps from the left however the glyphs were hinted.
-    QFont fonte(QStringLiteral("DejaVu Sans Mono"));
-    fonte.setStyleHint(QFont::TypeWriter);
-    fonte.setFixedPitch(true);
-    fonte.setKerning(false);
-    fonte.setPointSizeF(72.0);
-    const double avanco72 = QFontMetricsF(fonte, dispositivo).horizontalAdvance(u'M');
-    double pontos = avanco72 > 0 ? 72.0 * passo / avanco72 : 10.0;
-    const double em = pontos * dpiY / 72.0;
-    if (em > altura) pontos *= altura / em;  // close line spacing: lines must not run into each other
-    fonte.setPointSizeF(std::max(pontos, 1.0));
-    const QFontMetricsF medidas(fonte, dispositivo);
-    fonte.setLetterSpacing(QFont::AbsoluteSpacing, passo - medidas.horizontalAdvance(u'M'));
+    QFont modelo(QStringLiteral("DejaVu Sans Mono"));
+    modelo.setStyleHint(QFont::TypeWriter);
+    modelo.setFixedPitch(true);
+    modelo.setKerning(false);
+    modelo.setPointSizeF(72.0);
+    const double avanco72 = QFontMetricsF(modelo, dispositivo).horizontalAdvance(u'M');
+    auto fonteComAvanco = [&](double avanco, bool negrito) {
+        QFont f = modelo;
+        f.setBold(negrito);
+        double pontos = avanco72 > 0 ? 72.0 * avanco / avanco72 : 10.0;
+        const double em = pontos * dpiY / 72.0;
+        if (em > altura) pontos *= altura / em;  // close line spacing: lines must not run into each other
+        f.setPointSizeF(std::max(pontos, 1.0));
+        f.setLetterSpacing(QFont::AbsoluteSpacing, avanco - QFontMetricsF(f, dispositivo).horizontalAdvance(u'M'));
+        return f;
+    };
+    // The styles as the printer shows them: condensed runs at the condensed pitch (the page's own on a condensed
+    // page), double width at twice the step, bold in bold.
+    const double passoCondensado = cpi > 16 ? passo : passo * cpi / (cpi <= 11 ? 17.0 : 20.0);
+    const QFont normal = fonteComAvanco(passo, false);
+    const QFont fontes[4] = {normal, fonteComAvanco(passoCondensado, false), fonteComAvanco(passo, true),
+                             fonteComAvanco(passo * 2, true)};
+    const QFontMetricsF medidas(normal, dispositivo);
 
     pintor.save();
-    pintor.setFont(fonte);
-    pintor.setPen(Qt::black);
     const double base = (altura - (medidas.ascent() + medidas.descent())) / 2 + medidas.ascent();
     for (int i = 0; i < std::min<int>(linhas.size(), nLinhas); ++i) {
-        if (linhas.at(i).isEmpty()) continue;
-        pintor.drawText(QPointF(area.left(), area.top() + i * altura + base), linhas.at(i));
+        for (const TrechoTexto& t : linhas.at(i)) {
+            pintor.setFont(fontes[static_cast<int>(t.estilo) & 3]);
+            pintor.setPen(t.cor.isValid() ? t.cor : QColor(Qt::black));
+            pintor.drawText(QPointF(area.left() + (t.coluna - 1) * passo, area.top() + i * altura + base), t.texto);
+        }
     }
     pintor.restore();
+}
+
+QList<QList<TrechoTexto>> trechosDaPagina(const DocumentoTexto& documento, int pagina) {
+    QList<QList<TrechoTexto>> r;
+    const int linhas = documento.config().linhas;
+    r.reserve(linhas);
+    for (int l = 1; l <= linhas; ++l) r << documento.trechos(pagina, l);
+    return r;
 }
 
 QByteArray renderizarPdf(const DocumentoTexto& documento, const QString& titulo) {
@@ -203,10 +294,10 @@ QByteArray renderizarPdf(const DocumentoTexto& documento, const QString& titulo)
         QPainter pintor;
         if (!pintor.begin(&pdf)) return {};
         const QRectF area(0, 0, pdf.width(), pdf.height());
-        const QList<QStringList> paginas = paginasDe(documento);
-        for (qsizetype i = 0; i < paginas.size(); ++i) {
-            if (i > 0 && !pdf.newPage()) return {};
-            desenharPagina(pintor, area, paginas.at(i), config);
+        const int paginas = std::max(documento.pagina(), 1);
+        for (int i = 1; i <= paginas; ++i) {
+            if (i > 1 && !pdf.newPage()) return {};
+            desenharPagina(pintor, area, trechosDaPagina(documento, i), config);
         }
         if (!pintor.end()) return {};
     }

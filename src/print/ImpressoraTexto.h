@@ -32,6 +32,11 @@ bool exportarPdf(const DocumentoTexto& documento, const QString& arquivo, QStrin
 // Draws one page's lines on the grid the page defines (1/cpi inch per column, 1/lpi inch per line at the
 // device's resolution), shrunk evenly when the grid is larger than area.
 void desenharPagina(QPainter& pintor, const QRectF& area, const QStringList& linhas, const ConfigPagina& config);
+// The same for a page's runs (one list per line): each run at its column in its style and colour.
+void desenharPagina(QPainter& pintor, const QRectF& area, const QList<QList<TrechoTexto>>& linhas,
+                    const ConfigPagina& config);
+// The runs of every line of a page (from 1), as desenharPagina draws them.
+QList<QList<TrechoTexto>> trechosDaPagina(const DocumentoTexto& documento, int pagina);
 
 // Where a finished document goes.
 enum class Dispositivo { Previa, Impressora, Pdf };
@@ -79,10 +84,16 @@ public:
     Modo modo() const { return modo_; }
 
     void abrir() { documento_.abrir(); }
-    void texto(int linha, int coluna, const QString& t) { documento_.texto(linha, coluna, t); }
-    void valor(int linha, int coluna, const QString& mascara, double numero) {
-        documento_.valor(linha, coluna, mascara, numero);
+    void texto(int linha, int coluna, const QString& t, EstiloTexto estilo = EstiloTexto::Normal,
+               const QColor& cor = {}) {
+        documento_.texto(linha, coluna, t, estilo, cor);
     }
+    void valor(int linha, int coluna, const QString& mascara, double numero, EstiloTexto estilo = EstiloTexto::Normal,
+               const QColor& cor = {}) {
+        documento_.valor(linha, coluna, mascara, numero, estilo, cor);
+    }
+    // Drops the open document: nothing is shown or printed.
+    void abortar() { documento_.abortar(); }
     void novaPagina() { documento_.novaPagina(); }
 
     // Ends the last page (when still open) and hands the document to the mode's device: the preview (modal; its

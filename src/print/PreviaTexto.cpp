@@ -42,8 +42,9 @@ public:
         setObjectName(QStringLiteral("W_Folha"));
     }
 
-    void definir(const QStringList& linhas, double zoom) {
+    void definir(const QStringList& linhas, QList<QList<TrechoTexto>> trechos, double zoom) {
         linhas_ = linhas;
+        trechos_ = std::move(trechos);
         zoom_ = zoom;
         setFixedSize(tamanhoPapel().toSize());
         update();
@@ -64,7 +65,7 @@ protected:
         const QColor faixa = QColor::fromRgbF((cor.redF() + 1) / 2, (cor.greenF() + 1) / 2, (cor.blueF() + 1) / 2);
         for (int i = 1; i < config_.linhas; i += 2)
             p.fillRect(QRectF(papel.left(), grade.top() + i * altura, papel.width(), altura), faixa);
-        desenharPagina(p, grade, linhas_, config_);
+        desenharPagina(p, grade, trechos_, config_);
     }
 
 private:
@@ -85,6 +86,7 @@ private:
 
     ConfigPagina config_;
     QStringList linhas_;
+    QList<QList<TrechoTexto>> trechos_;  // what is drawn: the lines' runs with their styles and colours
     double zoom_ = 1.0;
 };
 
@@ -177,7 +179,7 @@ PreviaTexto::PreviaTexto(DocumentoTexto documento, const QString& impressora, co
 
 void PreviaTexto::mostrarPagina(int pagina) {
     pagina_ = std::clamp(pagina, 1, totalPaginas());
-    folha_->definir(paginas_.at(pagina_ - 1), zoom_ / 100.0);
+    folha_->definir(paginas_.at(pagina_ - 1), trechosDaPagina(documento_, pagina_), zoom_ / 100.0);
     rotuloPagina_->setText(QStringLiteral("Página %1 de %2").arg(pagina_).arg(totalPaginas()));
     anterior_->setEnabled(pagina_ > 1);
     proxima_->setEnabled(pagina_ < totalPaginas());

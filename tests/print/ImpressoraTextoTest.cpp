@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,8 @@ TEST(FormatarMascara, AlinhaADireitaComVirgulaEPontoDeMilhar) {
         {"##0.000", 0.0005, "  0,001"},            // half rounds away from zero
         {"###,##0.00", 12345678.9, "12.345.678,90"},  // wider than the mask: every digit kept
         {"##0", 7.0, "  7"},
+        {"000000", 42.0, "000042"},                  // zeros in the mask are digits always shown
+        {"0.000", 0.25, "0,250"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(print::formatarMascara(QString::fromLatin1(c.mascara), c.numero), QString::fromUtf8(c.esperado))
@@ -164,6 +167,106 @@ TEST(CodificarEscp, TextoNuncaSaiEmUtf8) {
     EXPECT_EQ(print::paraPc850(QStringLiteral("é€ñº")), esc("\x82?\xA4\xA7", 4));
     EXPECT_EQ(print::paraPc850(QString::fromUtf8("a\tb\x1B" "c😀")), QByteArray("a b c?"));
     EXPECT_EQ(print::paraPc850(QString::fromUtf8("a\xCC\x83")), esc("\xC6", 1));
+}
+
+TEST(DocumentoTexto, EstiloDeCadaCelulaAoLadoDoCaractere) {
+    ConfigPagina config;
+    config.linhas = 3;
+    config.colunas = 12;
+    DocumentoTexto doc(config);
+    doc.abrir();
+    doc.texto(1, 1, QStringLiteral("AAAAAAAA"), print::EstiloTexto::Condensado);
+    doc.texto(1, 3, QStringLiteral("BB"), print::EstiloTexto::Negrito);                       // over part of it
+    doc.valor(2, 2, QStringLiteral("000000"), 42, print::EstiloTexto::NegritoExpandido, Qt::red);
+    doc.texto(3, 11, QStringLiteral("XYZ"));                                                     // cut at the edge
+    doc.fechar();
+
+    EXPECT_EQ(doc.paginas().first(), (QStringList{"AABBAAAA", " 000042", "          XY"}));
+    EXPECT_EQ(doc.mapaEstilos(1), (QStringList{"CCBBCCCC", ".EEEEEE", "..........NN"}));
+    EXPECT_EQ(doc.cor(1, 2, 4), QColor(Qt::red));
+    EXPECT_FALSE(doc.cor(1, 1, 1).isValid());
+    EXPECT_FALSE(doc.linhaSoNormal(1, 1));
+    EXPECT_TRUE(doc.linhaSoNormal(1, 3));
+
+    // The covered item's rest is a run of its own, from its own column.
+    const QList<print::TrechoTexto> trechos = doc.trechos(1, 1);
+    ASSERT_EQ(trechos.size(), 3);
+    EXPECT_EQ(trechos.at(0).coluna, 1);
+    EXPECT_EQ(trechos.at(0).texto, QStringLiteral("AA"));
+    EXPECT_EQ(trechos.at(1).coluna, 3);
+    EXPECT_EQ(trechos.at(1).estilo, print::EstiloTexto::Negrito);
+    EXPECT_EQ(trechos.at(2).coluna, 5);
+    EXPECT_EQ(trechos.at(2).estilo, print::EstiloTexto::Condensado);
+}
+
+TEST(DocumentoTexto, AbortarDescartaSemEventosEGuardaNaoDeixaDocumentoAberto) {
+    const int antes = DocumentoTexto::abertosNoPrograma();
+    DocumentoTexto doc;
+    int rodapes = 0;
+    doc.antesNovaPagina = [&](int) { ++rodapes; };
+    {
+        print::GuardaDocumento guarda(doc);
+        doc.abrir();
+        doc.texto(1, 1, QStringLiteral("rascunho"));
+        EXPECT_EQ(DocumentoTexto::abertosNoPrograma(), antes + 1);
+        // A failure while laying out leaves the scope early.
+        try {
+            throw std::runtime_error("falha ao montar");
+        } catch (const std::exception&) {
+        }
+    }
+    EXPECT_FALSE(doc.aberto());
+    EXPECT_EQ(doc.pagina(), 0);
+    EXPECT_EQ(rodapes, 0);
+    EXPECT_EQ(DocumentoTexto::abertosNoPrograma(), antes);
+
+    // A closed document stays as it was when its guard ends.
+    {
+        print::GuardaDocumento guarda(doc);
+        doc.abrir();
+        doc.texto(1, 1, QStringLiteral("pronto"));
+        doc.fechar();
+    }
+    EXPECT_EQ(doc.paginas().first().first(), QStringLiteral("pronto"));
+    EXPECT_EQ(rodapes, 1);
+    EXPECT_EQ(DocumentoTexto::abertosNoPrograma(), antes);
+}
+
+TEST(CodificarEscp, CadaItemComEstiloVaiParaSuaColunaPorPosicaoAbsoluta) {
+    const auto linha = [](int cpi, auto preencher) {
+        ConfigPagina config;
+        config.linhas = 2;
+        config.colunas = 40;
+        config.cpi = cpi;
+        DocumentoTexto doc(config);
+        doc.abrir();
+        preencher(doc);
+        doc.fechar();
+        const QByteArray bytes = print::codificarEscp(doc);
+        const QByteArray cabecalho = print::codificarEscp(QList<QStringList>{}, config);
+        return bytes.mid(cabecalho.size());
+    };
+    // 12 cpi: a column is 5/60 inch. Every run is placed by ESC $ and its style switched on for it alone.
+    const QByteArray misto = linha(12, [](DocumentoTexto& d) {
+        d.texto(1, 1, QStringLiteral("Ação"));
+        d.texto(1, 5, QStringLiteral("CD"), print::EstiloTexto::Condensado);
+        d.texto(1, 10, QStringLiteral("EF"), print::EstiloTexto::Negrito);
+        d.valor(1, 20, QStringLiteral("000000"), 7, print::EstiloTexto::NegritoExpandido, Qt::red);
+    });
+    EXPECT_EQ(misto, esc("\x1B$\x00\x00" "A\x87\xC6o"
+                         "\x1B$\x14\x00" "\x0F" "CD\x12"
+                         "\x1B$\x2D\x00" "\x1B" "EEF\x1B" "F"
+                         "\x1B$\x5F\x00" "\x1B" "E\x1BW\x01" "000007\x1BW\x00\x1B" "F"
+                         "\r\n\f",
+                         49));
+    // On a condensed page the condensed style is the page's own; a column is 3/60 inch at 20 cpi.
+    EXPECT_EQ(linha(20, [](DocumentoTexto& d) {
+                  d.texto(1, 3, QStringLiteral("X"), print::EstiloTexto::Condensado);
+                  d.texto(1, 5, QStringLiteral("Y"));
+              }),
+              esc("\x1B$\x06\x00X\x1B$\x0C\x00Y\r\n\f", 13));
+    // Lines all at the page's pitch print as plain text, as before.
+    EXPECT_EQ(linha(10, [](DocumentoTexto& d) { d.texto(1, 3, QStringLiteral("X")); }), QByteArray("  X\r\n\f"));
 }
 
 TEST(SaidaRaw, GravaEmCaminhoOuRecusaFilaDesconhecida) {
