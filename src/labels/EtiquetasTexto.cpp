@@ -52,7 +52,7 @@ void preencherFolha(print::DocumentoTexto& doc, const QList<RegistroEtiqueta>& r
             if (i >= n) break;
             const RegistroEtiqueta& r = registros.at(i++);
             doc.texto(linha + 1, col, r.codFabricante);
-            doc.texto(linha + 2, col, r.codBarras);
+            doc.texto(linha + 2, col, r.codBarras, print::EstiloTexto::Negrito);
             doc.texto(linha + 3, col, r.descricao);
             doc.texto(linha + 4, col, r.descricao2);
         }

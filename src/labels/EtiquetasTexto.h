@@ -1,6 +1,6 @@
 #pragma once
 // Labels on the text-page printer: the dot-matrix grid (one row of 1 to 3 labels per 6-line page) and the sheet
-// grid (two labels per row, ten rows per page).
+// grid (two labels per row, ten rows per page, the code line in bold).
 #include "labels/LayoutsEtiqueta.h"
 #include "print/DocumentoTexto.h"
 

@@ -3,6 +3,8 @@
 #include "core/Formats.h"
 #include "db/Connection.h"
 #include "labels/EtiquetasTexto.h"
+#include "labels/PaginaEtiquetas.h"
+#include "print/PageReport.h"
 #include "print/ImpressoraTexto.h"
 #include "print/SaidaRaw.h"
 #include "services/Grade.h"
@@ -112,14 +114,7 @@ QString texto(const db::RecordSet& rs, int linha, const QString& campo) {
     return rs.fieldIndex(campo) < 0 ? QString() : rs.value(linha, campo).toString();
 }
 
-TForm_GeraCodigoEAN::SaidaPaginas& saidaPaginas() {
-    static TForm_GeraCodigoEAN::SaidaPaginas s;
-    return s;
-}
-
 }  // namespace
-
-void TForm_GeraCodigoEAN::definirSaidaPaginas(SaidaPaginas saida) { saidaPaginas() = std::move(saida); }
 
 TForm_GeraCodigoEAN::TForm_GeraCodigoEAN(db::Connection& conexao, QWidget* parent, const QString& arquivoLista)
     : QDialog(parent), conexao_(conexao) {
@@ -169,6 +164,11 @@ void TForm_GeraCodigoEAN::montarTela() {
     abas_->addTab(montarMatriciais(), QStringLiteral("Matriciais/Jato de Tinta"));
     abas_->addTab(montarParametros(), QStringLiteral("Parametros"));
     raiz->addWidget(abas_);
+    // Enter belongs to the fields (search, look-up, send): no button of the dialog takes it.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     resize(1100, 720);
 }
 
@@ -880,9 +880,8 @@ void TForm_GeraCodigoEAN::Ean14() {
         ui::messages().info(this, QStringLiteral("Nenhum registro foi encontrado"));
         return;
     }
-    bool ok = false;
-    if (saidaPaginas()) ok = saidaPaginas()(registros, this);
-    if (!ok) ui::messages().error(this, QStringLiteral("Erro ao Gerar Relatório."));
+    registrarPaginaEtiquetas();
+    print::gerarRelatorio(kRelatorioEtiquetas, lista_.dados(), {}, print::Output::Preview, this);
 }
 
 void TForm_GeraCodigoEAN::ImportaDav() {

@@ -53,10 +53,6 @@ public:
     // Rows carry CODBARRAS, DESCRICAO, COD_FABLICANTE, PRECO, QUANTIDADE (and CODIGO_EAN when known).
     void receberDav(const db::RecordSet& itens);
 
-    // Page labels go here when set (tests watch them); otherwise the preview.
-    using SaidaPaginas = std::function<bool(const QList<RegistroEtiqueta>& registros, QWidget* parent)>;
-    static void definirSaidaPaginas(SaidaPaginas saida);
-
     // Commands.
     void Pesquisar();            // Enter in "Descrição da Pesquisa:"
     void EnviarSelecionado();    // "Enviar  selecionado"
