@@ -93,6 +93,11 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
     });
     QMenu* tela = menu->addMenu(QStringLiteral("Tela"));
     connect(tela->addAction(QStringLiteral("Cor tela ")), &QAction::triggered, this, &TForm_Principal::CorTelaClick);
+    QAction* geraEan = menu->addMenu(QStringLiteral("Etiqueta"))->addAction(QStringLiteral("Etiqueta Gera codigo EAN"));
+    geraEan->setObjectName(QStringLiteral("EtiquetaGeraCodigoEan"));
+    connect(geraEan, &QAction::triggered, this, [this] {
+        if (aberturas().etiquetas) aberturas().etiquetas(this);
+    });
 
     painelBotoes_ = new QFrame(this);
     painelBotoes_->setObjectName(QStringLiteral("PainelBotoes"));

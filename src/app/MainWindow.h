@@ -58,6 +58,7 @@ public:
         std::function<void(const db::RecordSet& atualizacoes)> ultimasAtualizacoes;
         // Messaging and charts: "Agenda", "Email", "Internet", "Intranet", "Mapa Roteiro", "Graf Vendedor".
         std::function<void(QWidget*)> agenda, email, internet, intranet, mapa, grafico;
+        std::function<void(QWidget*)> etiquetas;  // "Etiqueta" > "Etiqueta Gera codigo EAN"
     };
     static Aberturas& aberturas();
 

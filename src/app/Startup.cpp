@@ -12,6 +12,7 @@
 #include "invoices/saida/TForm_Notafiscal6.h"
 #include "products/TForm_PRapida.h"
 #include "charts/TForm_Grafico.h"
+#include "labels/TForm_GeraCodigoEAN.h"
 #include "messaging/TForm_Agenda.h"
 #include "messaging/TForm_Email.h"
 #include "messaging/TForm_Intranet.h"
@@ -45,6 +46,7 @@ void ligarTelas() {
     a.intranet = [](QWidget* p) { messaging::TForm_Intranet::abrir(p); };
     a.mapa = [](QWidget* p) { messaging::TForm_Mapa::abrir(p); };
     a.grafico = [](QWidget* p) { charts::TForm_Grafico::abrir(p); };
+    a.etiquetas = [](QWidget* p) { labels::TForm_GeraCodigoEAN::abrir(db::TDM::instance().conexao(), p); };
     a.mensagensDoDia = [](const db::RecordSet& m) { messaging::TForm_Mensagens::abrir(nullptr, m); };
     messaging::TForm_Mapa::enderecoLoja() = [] {
         const StoreIdentity& s = StoreIdentity::instance();

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "labels/EtiquetasTexto.h"
 #include "labels/PaginaEtiquetas.h"
+#include "orders/TForm_Cupom_Orc.h"
 #include "print/PageReport.h"
 #include "print/ImpressoraTexto.h"
 #include "print/SaidaRaw.h"
@@ -124,9 +125,10 @@ TForm_GeraCodigoEAN::TForm_GeraCodigoEAN(db::Connection& conexao, QWidget* paren
     modeloIni_ = settings::readOrCreate(settings::kModeloEtq);
     montarTela();
     atualizarQuantidade();
+    orders::TForm_Cupom_Orc::definirReceptorEtiquetas([this](const db::RecordSet& itens) { receberDav(itens); });
 }
 
-TForm_GeraCodigoEAN::~TForm_GeraCodigoEAN() = default;
+TForm_GeraCodigoEAN::~TForm_GeraCodigoEAN() { orders::TForm_Cupom_Orc::definirReceptorEtiquetas({}); }
 
 void TForm_GeraCodigoEAN::abrir(db::Connection& conexao, QWidget* parent) {
     ui::ScreenHost::instance().open(
@@ -885,7 +887,7 @@ void TForm_GeraCodigoEAN::Ean14() {
 }
 
 void TForm_GeraCodigoEAN::ImportaDav() {
-    ui::messages().info(this, QStringLiteral("Erro ao Exibir Orçamento!!"));
+    orders::TForm_Cupom_Orc::abrir(orders::Solicitante::Etiquetas, this);
 }
 
 // ----------------------------------------------------------------------------------------------------------------

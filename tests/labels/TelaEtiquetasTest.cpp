@@ -6,6 +6,7 @@
 #include "db/DataModule.h"
 #include "labels/LayoutsEtiqueta.h"
 #include "labels/TForm_GeraCodigoEAN.h"
+#include "orders/TForm_Cupom_Orc.h"
 #include "print/ImpressoraTexto.h"
 #include "print/PageReport.h"
 #include "services/Grade.h"
@@ -396,4 +397,23 @@ TEST_F(TelaEtiquetas, MatricialFolhaEPaginas) {
     EXPECT_EQ(linhasRelatorio, 4);
     print::setSaidaTextoSink({});
     print::setReportSink({});
+}
+
+TEST_F(TelaEtiquetas, GerarCodigoDeBarrasDoDav) {
+    orders::TForm_Cupom_Orc dav(orders::Solicitante::Etiquetas);
+    dav.E_NOrc()->setText(QStringLiteral("P0000012"));
+    ASSERT_TRUE(dav.Carregar());
+    const db::RecordSet& itens = orders::TForm_Cupom_Orc::davCarregado();
+    ASSERT_GT(itens.recordCount(), 0);
+    int esperadas = 0;
+    for (int i = 0; i < itens.recordCount(); ++i)
+        esperadas += static_cast<int>(itens.value(i, QStringLiteral("QUANTIDADE")).toDecimal(4).toDouble());
+    dav.Etiquetas();
+    EXPECT_EQ(tela->lista().quantidade(), esperadas);
+    EXPECT_EQ(tela->lista().dados().value(0, QStringLiteral("CodBarras")).toString(),
+              itens.value(0, QStringLiteral("CODBARRAS")).toString().trimmed());
+    // Without the label screen the command says the module is not there.
+    tela.reset();
+    dav.Etiquetas();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Módulo Etiqueta não disponivel!!"));
 }
