@@ -102,6 +102,11 @@ TEST(Renderizacao, EtiquetasDePaginaEscaneiamDeVolta) {
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(test::paginasPdf(pdf), 1);
     EXPECT_TRUE(test::textoPdf(pdf).contains(QStringLiteral("PARAFUSO 1/2\" ^TIPO~A")));
+    // ORVIA_ETIQUETAS_PDF=folder keeps a copy to look at.
+    if (const QString copia = qEnvironmentVariable("ORVIA_ETIQUETAS_PDF"); !copia.isEmpty()) {
+        QFile c(copia + QStringLiteral("/etiquetas.pdf"));
+        if (c.open(QIODevice::WriteOnly)) c.write(pdf);
+    }
     QFile f(dir.filePath(QStringLiteral("etiquetas.pdf")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(pdf);
