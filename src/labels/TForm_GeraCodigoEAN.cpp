@@ -105,6 +105,14 @@ QString quantidadeInteira(const db::Value& v) {
     return QString::number(static_cast<qlonglong>(v.toDecimal(4).toDouble()));
 }
 
+// Field and title pairs, given one after the other.
+QList<QPair<QString, QString>> titulos(std::initializer_list<const char*> pares) {
+    QList<QPair<QString, QString>> r;
+    for (auto it = pares.begin(); it != pares.end() && std::next(it) != pares.end(); it += 2)
+        r.append({QString::fromUtf8(*it), QString::fromUtf8(*std::next(it))});
+    return r;
+}
+
 QList<RegistroEtiqueta> repetir(const RegistroEtiqueta& r, int n) {
     QList<RegistroEtiqueta> l;
     for (int i = 0; i < n; ++i) l.append(r);
@@ -203,11 +211,30 @@ QWidget* TForm_GeraCodigoEAN::montarSeleciona() {
 
     gradePesquisa_ = new services::Grade(&pesquisa_, aba);
     gradePesquisa_->setObjectName(QStringLiteral("GradePesquisa"));
+    gradePesquisa_->colunas(titulos({"CODBARRAS", "Codigo", "DESCRICAO", "Descrição", "COD_FABLICANTE",
+                                     "Codigo Fabrica", "CODIGO_EAN", "Codigo EAN", "ESTOQUE", "Estoque", "PRECO",
+                                     "Preço Venda", "APLICACAO", "Aplicação", "ALIQUOTA", "Aliquota", "ORIGEM_MERC",
+                                     "Origem", "CST", "CST", "CFOP", "CFOP", "TX_PIS", "PIS", "CONFINS", "Cofins",
+                                     "UNIDADES", "Unidade", "LOCALIZACAO", "Localização", "GRUPO", "Grupo",
+                                     "SUB_GRUP", "Sub Grupo", "MARCA", "Marca", "CNPJ", "CNPJ", "COR", "Cor",
+                                     "FEM_MASC", "Sexo", "NUMERO", "Numero", "CSOSN", "CSOSN", "TX_ISSQN", "ISSQN",
+                                     "TAMANHO", "Medidas", "MINIMO", "Mínimo", "MAXIMO", "Máximo", "FAR_PRECO_MEDIC",
+                                     "Preço Medicamento", "P_PESOBRUTO", "Peso Bruto", "P_PESOLIQUIDO",
+                                     "Peso Liquido", "LOCALIZACAO2", "Localização (2)"}));
     gradePesquisa_->dinheiro(QStringLiteral("PRECO"));
+    gradePesquisa_->modelo()->setDisplayFormatter(QStringLiteral("ESTOQUE"), [](const db::Value& v) {
+        return v.isNull() ? QString() : fmt::formatQty(v.toDecimal(4));
+    });
     gradePesquisa_->viewport()->installEventFilter(this);
     connect(gradePesquisa_, &QAbstractItemView::doubleClicked, this, &TForm_GeraCodigoEAN::EscolherPesquisa);
     gradeTransf_ = new services::Grade(&transf_, aba);
     gradeTransf_->setObjectName(QStringLiteral("GradeTransf"));
+    gradeTransf_->colunas(titulos({"PEDIDO", "PEDIDO", "CODBARRAS", "Codigo", "COD_FABLICANTE", "Nº Fabrica",
+                                   "DESCRICAO", "DESCRICAO", "QUANTIDADE", "Quant", "PRECO", "PRECO", "SOMA", "SOMA",
+                                   "NOME", "NOME", "CPF_CNPJ", "CPF_CNPJ", "DATA", "DATA", "HORA", "HORA", "USUARIO",
+                                   "USUARIO", "LOJA", "LOJA", "DATA_LANC", "Data Lanc", "DATA_TRANSF", "Data Transf",
+                                   "USUARIO_TRANSF", "Usuario Transf", "LOJA_TRANSF", "Loja Transf", "STATUS_TRANSF",
+                                   "Status Transf", "STATUS", "STATUS", "GRUPO", "GRUPO", "UNIDADES", "UNIDADES"}));
     gradeTransf_->dinheiro(QStringLiteral("PRECO"));
     gradeTransf_->dinheiro(QStringLiteral("SOMA"));
     connect(gradeTransf_, &QAbstractItemView::doubleClicked, this, &TForm_GeraCodigoEAN::EscolherTransferencia);
@@ -340,6 +367,8 @@ QWidget* TForm_GeraCodigoEAN::montarNotas() {
     auto* grades = new QHBoxLayout;
     gradeNotas_ = new services::Grade(&notas_, aba);
     gradeNotas_->setObjectName(QStringLiteral("GradeNotas"));
+    gradeNotas_->colunas(titulos({"N_NUM", "Nº Nota", "N_DATAEMISSAO", "Emissão", "N_NOME_RAZAO", "Nome/Razão",
+                                  "N_CNPJ", "CNPJ", "N_TOTAL_NOTA", "Total"}));
     gradeNotas_->dinheiro(QStringLiteral("N_TOTAL_NOTA"));
     connect(gradeNotas_, &QAbstractItemView::doubleClicked, this, &TForm_GeraCodigoEAN::EscolherPesquisa);
     connect(gradeNotas_, &services::Grade::linhaMudou, this, [this](int linha) {
@@ -351,6 +380,11 @@ QWidget* TForm_GeraCodigoEAN::montarNotas() {
     });
     gradeItens_ = new services::Grade(&itensNota_, aba);
     gradeItens_->setObjectName(QStringLiteral("GradeItensNota"));
+    gradeItens_->colunas(titulos({"I_ORDEM", "Item", "I_CODBARRA", "Codigo", "I_DESCRICAO", "Descrição", "I_QTDE",
+                                  "Quant", "I_SITTRIB", "Sit Trib", "I_CLFISC", "Class", "I_UNIMED", "Unid",
+                                  "I_ALIQICMS", "ICMS", "I_ALIQIPI", "IPI", "I_PESOBRUTO", "Peso Bruto",
+                                  "I_PESOLIQUIDO", "Peso Liquido", "I_CFOP", "CFOP", "USUARIO", "USUARIO", "LOJA",
+                                  "LOJA"}));
     connect(gradeItens_, &QAbstractItemView::doubleClicked, this, &TForm_GeraCodigoEAN::EscolherItemNota);
     grades->addWidget(gradeNotas_, 1);
     grades->addWidget(gradeItens_, 1);
