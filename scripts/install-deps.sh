@@ -21,7 +21,11 @@ packages=(
   libcups2-dev
   libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev xdg-utils unzip
   libcurl4-openssl-dev libssl-dev openssl python3-aiosmtpd
+  libzint-dev zbar-tools
 )
+
+# The label tests render ZPL jobs with an independent renderer from npm (below); Debian's node when none is there.
+if ! command -v node >/dev/null 2>&1; then packages+=(nodejs npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,5 +39,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "firebird3.0-server shared/firebird/enabled boolean true" | $SUDO debconf-set-selections || true
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The ZPL renderer of the label tests, in a folder of the tests' own (never committed).
+zpl_tools="$here/../tests/labels/tools"
+if command -v npm >/dev/null 2>&1 && [ ! -d "$zpl_tools/node_modules/zpl-renderer-js" ]; then
+  npm install --prefix "$zpl_tools" --no-audit --no-fund --no-save --silent zpl-renderer-js@3.4.0
 fi
 echo "dependências instaladas"

@@ -114,6 +114,11 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
     connect(config, &QAction::triggered, this, [this] {
         if (aberturas().configNota) aberturas().configNota(this);
     });
+    QAction* geraEan = menu->addMenu(QStringLiteral("Etiqueta"))->addAction(QStringLiteral("Etiqueta Gera codigo EAN"));
+    geraEan->setObjectName(QStringLiteral("EtiquetaGeraCodigoEan"));
+    connect(geraEan, &QAction::triggered, this, [this] {
+        if (aberturas().etiquetas) aberturas().etiquetas(this);
+    });
 
     painelBotoes_ = new QFrame(this);
     painelBotoes_->setObjectName(QStringLiteral("PainelBotoes"));

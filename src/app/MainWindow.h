@@ -62,6 +62,7 @@ public:
         std::function<void(QWidget*)> configNota;
         // Orders: "Orçamento", "Pedidos Reservados" (A116), "Conferir Pedido" (A119).
         std::function<void(QWidget*)> pedidoOrc, pedidosReservados, conferePedido;
+        std::function<void(QWidget*)> etiquetas;  // "Etiqueta" > "Etiqueta Gera codigo EAN"
     };
     static Aberturas& aberturas();
 

@@ -20,6 +20,7 @@
 #include "invoices/saida/TForm_Usuariopdv.h"
 #include "products/TForm_PRapida.h"
 #include "charts/TForm_Grafico.h"
+#include "labels/TForm_GeraCodigoEAN.h"
 #include "messaging/TForm_Agenda.h"
 #include "messaging/TForm_Email.h"
 #include "messaging/TForm_Intranet.h"
@@ -62,6 +63,7 @@ void ligarTelas() {
     a.pedidoOrc = [](QWidget* p) { orders::TForm_Pedido_Orc::abrir(p); };
     a.pedidosReservados = [](QWidget* p) { orders::TForm_Pedido_Orc2::abrir(p); };
     a.conferePedido = [](QWidget* p) { orders::TForm_Confere_Pedido::abrir(p); };
+    a.etiquetas = [](QWidget* p) { labels::TForm_GeraCodigoEAN::abrir(db::TDM::instance().conexao(), p); };
     a.mensagensDoDia = [](const db::RecordSet& m) { messaging::TForm_Mensagens::abrir(nullptr, m); };
     messaging::TForm_Mapa::enderecoLoja() = [] {
         const StoreIdentity& s = StoreIdentity::instance();

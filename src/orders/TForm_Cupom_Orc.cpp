@@ -63,6 +63,10 @@ TForm_Cupom_Orc::ReceptorConferencia& receptorConferencia() {
     static TForm_Cupom_Orc::ReceptorConferencia r;
     return r;
 }
+TForm_Cupom_Orc::ReceptorEtiquetas& receptorEtiquetas() {
+    static TForm_Cupom_Orc::ReceptorEtiquetas r;
+    return r;
+}
 TForm_Cupom_Orc::AberturaEnvio& envio() {
     static TForm_Cupom_Orc::AberturaEnvio e;
     return e;
@@ -110,6 +114,8 @@ db::RecordSet& TForm_Cupom_Orc::davCarregado() {
 
 void TForm_Cupom_Orc::definirSaida(SaidaReimpressao s) { saida() = std::move(s); }
 void TForm_Cupom_Orc::definirReceptorConferencia(ReceptorConferencia r) { receptorConferencia() = std::move(r); }
+
+void TForm_Cupom_Orc::definirReceptorEtiquetas(ReceptorEtiquetas r) { receptorEtiquetas() = std::move(r); }
 void TForm_Cupom_Orc::definirEnvio(AberturaEnvio e) { envio() = std::move(e); }
 void TForm_Cupom_Orc::definirCadastroFilial(std::function<void(TForm_Cupom_Orc*)> abertura) {
     cadastroFilial() = std::move(abertura);
@@ -633,7 +639,12 @@ void TForm_Cupom_Orc::NotaFiscal() {
 
 void TForm_Cupom_Orc::Etiquetas() {
     if (!carregado_) return;
-    ui::messages().info(this, QStringLiteral("Módulo Etiqueta não disponivel!!"));
+    if (!receptorEtiquetas()) {
+        ui::messages().info(this, QStringLiteral("Módulo Etiqueta não disponivel!!"));
+        return;
+    }
+    receptorEtiquetas()(davCarregado());
+    accept();
 }
 
 void TForm_Cupom_Orc::Mensagem() {

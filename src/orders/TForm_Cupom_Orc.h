@@ -50,6 +50,9 @@ public:
     // The order-checking screen's order field (set by that screen while it is open).
     using ReceptorConferencia = std::function<void(const QString& numero)>;
     static void definirReceptorConferencia(ReceptorConferencia receptor);
+    // The label screen's list ("Gerar Codigo de Barras"; set by that screen while it is open).
+    using ReceptorEtiquetas = std::function<void(const db::RecordSet& itens)>;
+    static void definirReceptorEtiquetas(ReceptorEtiquetas receptor);
     // The sending screen of "Mult Loja" (until it exists the command says it cannot be shown).
     using AberturaEnvio = std::function<void(QWidget* parent, const QString& numero)>;
     static void definirEnvio(AberturaEnvio abertura);

@@ -3,6 +3,7 @@
 // header (parameters "01".."12") on every page; shown in a preview, printed on the system's printers
 // or saved as PDF. Every screen that prints a list goes through here.
 #include "db/RecordSet.h"
+#include "print/FormLayout.h"
 
 #include <QMap>
 #include <QString>
@@ -55,6 +56,8 @@ struct ReportLayout {
     QList<LabelledBlock> blocks;           // under the title, on every page
     QList<LabelledValue> summary;          // after the last row ("Total" and the DAV's value)
     bool pageOfPages = false;              // footer "n / m", "Hora:" and "Data:"
+    // Set: the report is a form (slips, labels) laid out by it, and everything above except the title is unused.
+    std::shared_ptr<const FormLayout> form;
 };
 
 // The layouts of the program, by report name ("Rp_Tipo_Servico", ...). Each subsystem registers its own.

@@ -148,6 +148,7 @@ void hline(QPainter& p, double x1, double x2, double y, double widthMm, const QC
 std::optional<ReportDocument> ReportDocument::build(const ReportLayout& layout, const db::RecordSet& data,
                                                     const QMap<QString, QString>& parameters,
                                                     const QDateTime& printedAt) {
+    if (layout.form) return buildForm(layout, data, parameters);
     ReportDocument d;
     d.title_ = layout.title;
     d.landscape_ = layout.landscape;
@@ -427,8 +428,81 @@ void ReportDocument::paintFooter(QPainter& p, int page) const {
              Qt::AlignRight, width);
 }
 
+std::optional<ReportDocument> ReportDocument::buildForm(const ReportLayout& layout, const db::RecordSet& data,
+                                                        const QMap<QString, QString>& parameters) {
+    const FormLayout& form = *layout.form;
+    for (const auto& e : form.elements)
+        for (const QString& f : e->fields())
+            if (data.fieldIndex(f) < 0) return std::nullopt;
+    const int copies = form.copiesField.isEmpty() ? -1 : data.fieldIndex(form.copiesField);
+    if (!form.copiesField.isEmpty() && copies < 0) return std::nullopt;
+
+    ReportDocument d;
+    d.title_ = form.title.isEmpty() ? layout.title : form.title;
+    d.pageSize_ = QSizeF(form.paperMm.width() * kMm, form.paperMm.height() * kMm);
+    d.landscape_ = form.paperMm.width() > form.paperMm.height();
+    d.form_ = layout.form;
+    d.formParameters_ = parameters;
+
+    // The slots of one page: as many boxes as fit in the printable area, within the columns/rows asked for.
+    const QMarginsF& m = form.marginsMm;
+    const double usableW = form.paperMm.width() - m.left() - m.right();
+    const double usableH = form.paperMm.height() - m.top() - m.bottom();
+    auto fit = [](double usable, double box, double gap) {
+        if (box <= 0 || usable + 1e-6 < box) return 0;
+        return 1 + static_cast<int>(std::floor((usable - box + 1e-6) / (box + gap)));
+    };
+    int across = fit(usableW, form.recordMm.width(), form.gapMm.width());
+    int down = fit(usableH, form.recordMm.height(), form.gapMm.height());
+    if (form.columns > 0) across = std::min(across, form.columns);
+    if (form.rows > 0) down = std::min(down, form.rows);
+    if (across == 0 || down == 0) return std::nullopt;
+    for (int r = 0; r < down; ++r)
+        for (int c = 0; c < across; ++c)
+            d.formSlots_ << QPointF((m.left() + c * (form.recordMm.width() + form.gapMm.width())) * kMm,
+                                    (m.top() + r * (form.recordMm.height() + form.gapMm.height())) * kMm);
+
+    // The data is copied: the document outlives the screen's record set (the preview keeps it).
+    auto copy = std::make_shared<db::RecordSet>(data.fields());
+    QList<QList<db::Value>> rows;
+    rows.reserve(data.recordCount());
+    for (int r = 0; r < data.recordCount(); ++r) {
+        rows << data.rowValues(r);
+        const int n = copies < 0 ? 1 : static_cast<int>(std::max<qint64>(0, data.value(r, copies).toInt64()));
+        for (int i = 0; i < n; ++i) d.formBoxes_ << r;
+    }
+    copy->setRows(std::move(rows), true);
+    d.formData_ = std::move(copy);
+
+    const int perPage = static_cast<int>(d.formSlots_.size());
+    const int pages = std::max(1, static_cast<int>((d.formBoxes_.size() + perPage - 1) / perPage));
+    for (int i = 0; i < pages; ++i) d.pages_ << Page{i * perPage, 0, false};
+    return d;
+}
+
+void ReportDocument::paintForm(QPainter& p, int page) const {
+    const int perPage = static_cast<int>(formSlots_.size());
+    const int first = page * perPage;
+    const int last = std::min(static_cast<int>(formBoxes_.size()), first + perPage);
+    for (int b = first; b < last; ++b) {
+        const QPointF origin = formSlots_[b - first];
+        const FormContext ctx(*formData_, formBoxes_[b], formParameters_, kMm);
+        for (const auto& e : form_->elements) {
+            const QRectF a = e->areaMm();
+            const QRectF area(origin.x() + a.x() * kMm, origin.y() + a.y() * kMm, a.width() * kMm, a.height() * kMm);
+            e->paint(p, area, ctx);
+        }
+    }
+}
+
 void ReportDocument::paintPage(QPainter& p, int page) const {
     if (page < 0 || page >= pageCount()) return;
+    if (form_) {
+        p.save();
+        paintForm(p, page);
+        p.restore();
+        return;
+    }
     p.save();
     const double y0 = header(&p);
     const Page& pg = pages_[page];
@@ -477,8 +551,13 @@ bool ReportDocument::writePdf(QIODevice* device) const {
     if (!device || (device->isOpen() && !device->isWritable())) return false;
     QPdfWriter writer(device);
     writer.setResolution(static_cast<int>(kDotsPerInch));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    if (form_)
+        writer.setPageLayout(QPageLayout(QPageSize(form_->paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+    else
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                         landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
     writer.setTitle(title_);
     writer.setCreator(QStringLiteral("Orvia"));
     QPainter p;

@@ -30,6 +30,7 @@ public:
     bool landscape() const { return landscape_; }
     QString title() const { return title_; }
     QSizeF pageSize() const { return pageSize_; }  // in dots
+    bool isForm() const { return form_ != nullptr; }
 
     // Draws page `page` (0-based) with the painter's coordinates in dots from the paper's corner.
     void paintPage(QPainter& painter, int page) const;
@@ -55,6 +56,10 @@ private:
         int rowCount = 0;
         bool totals = false;
     };
+
+    static std::optional<ReportDocument> buildForm(const ReportLayout& layout, const db::RecordSet& data,
+                                                   const QMap<QString, QString>& parameters);
+    void paintForm(QPainter& p, int page) const;
 
     enum class RowStyle { Plain, Shaded, Heading, Total };
     // The page top (store lines, title, parameter lines) down to where the headings start; measures only when
@@ -83,6 +88,14 @@ private:
     QList<Row> totals_;           // the totals row, then one line per total of a field with no column
     double bodyTop_ = 0;          // first row's top, under the headings
     QList<Page> pages_;
+
+    // Form reports: the layout, a copy of the data and parameters the elements read while painting, the record of
+    // each box in drawing order and the boxes' top-left corners on a page (dots).
+    std::shared_ptr<const FormLayout> form_;
+    std::shared_ptr<const db::RecordSet> formData_;
+    QMap<QString, QString> formParameters_;
+    QList<int> formBoxes_;
+    QList<QPointF> formSlots_;
 };
 
 }  // namespace orvia::print
