@@ -17,6 +17,7 @@
 #include "messaging/TForm_Intranet.h"
 #include "messaging/TForm_Links.h"
 #include "print/PageReport.h"
+#include "receivables/Instalacao.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ void ligarTelas() {
     counter::instalarPlanilhasBalcao();
     products::instalarPesquisaRapida();
     orders::instalarPedidos();
+    recebiveis::instalarRecebiveis();
     counter::definirDadosLoja([] {
         const StoreIdentity& s = StoreIdentity::instance();
         return counter::DadosLoja{s.fantasia(), s.cnpj(), s.endereco(), s.bairro(), s.cidade(), s.telefone()};
