@@ -191,6 +191,25 @@ TEST_F(TelaCheque, ThreeChequesShareOneNumberAndRecordTheInvoicePaymentNoAndCanc
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
+TEST_F(TelaCheque, AnUnknownBankLeavesTheNameEmptyAndTheRequiredNameStopsTheSaveWithNothingStored) {
+    const int codigo = entrada();
+    digitar(f("Nº Banco/ Cobrador"), QStringLiteral("777"));
+    enter(f("Nº Banco/ Cobrador"));
+    EXPECT_EQ(f("Nome Banco:")->text(), QString());
+    msgs.answers = {true};
+    msgs.shown.clear();
+    tecla(Qt::Key_F3);
+    ASSERT_FALSE(msgs.shown.isEmpty());
+    EXPECT_TRUE(msgs.shown.last().startsWith(QStringLiteral("Erro ao gerar lista de cheques!!\n")))
+        << msgs.shown.last().toStdString();
+    EXPECT_TRUE(msgs.shown.last().contains(QStringLiteral("NOMEBANCO"))) << msgs.shown.last().toStdString();
+    EXPECT_EQ(cabecalhos(codigo), 0);
+    EXPECT_EQ(cheques(codigo), 0);
+    EXPECT_EQ(nota.parcelasGravadas(), -1);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_TRUE(tela->botao("Inserir F1")->isEnabled());
+}
+
 TEST_F(TelaCheque, ListingCorrectionAndWriteOffWithTheRightAndThePhrase) {
     tela->Paginas()->setCurrentIndex(1);
     digitar(f("Pesq CPF/CNPJ:"), QStringLiteral("17.418.254/0001-27"));
