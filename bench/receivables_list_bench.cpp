@@ -90,7 +90,8 @@ void registrar(Loja* l) {
                 const QByteArray cpf = cliente(i++, l->tamanho).toUtf8();
                 int linhas = 0;
                 for (BareStatement* s : {l->duplicatas.get(), l->cheques.get()}) {
-                    ITransaction* tra = l->bare->beginReadOnly();
+                    // The layer's own transaction parameters (read-write, read committed), so the ratio is the listing's work.
+                    ITransaction* tra = l->bare->begin();
                     s->setText(0, cpf);
                     IResultSet* cursor = s->open(tra);
                     while (s->fetch(cursor)) ++linhas;
