@@ -15,6 +15,7 @@
 #include "ui/Session.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -128,6 +129,16 @@ TForm_Cheque3::TForm_Cheque3(db::Connection& conexao, notas::DestinoNota* nota, 
         bl->addWidget(botoes_[t]);
     }
     g->addLayout(bl, 12, 0, 1, 4);
+    auto* nav = new QHBoxLayout;
+    for (const auto& [texto, passo] : {std::pair{"|<", -2}, std::pair{"<", -1}, std::pair{">", 1}, std::pair{">|", 2}}) {
+        auto* b = novoBotao(QString::fromLatin1(texto), lanc);
+        b->setFocusPolicy(Qt::NoFocus);
+        botoes_.insert(QString::fromLatin1(texto), b);
+        const int p = passo;
+        connect(b, &QPushButton::clicked, this, [this, p] { Navegar(p); });
+        nav->addWidget(b);
+    }
+    g->addLayout(nav, 13, 0, 1, 4);
     paginas_->addTab(lanc, QStringLiteral("Lançamentos"));
 
     auto* alt = new QWidget(paginas_);
@@ -191,6 +202,42 @@ TForm_Cheque3::TForm_Cheque3(db::Connection& conexao, notas::DestinoNota* nota, 
     campos_[QStringLiteral("Data Vencimento")]->setText(hoje);
     campos_[QStringLiteral("Maximo")]->setText(QStringLiteral("12"));
     habilita(false);
+    carregarCabecalhos();
+}
+
+void TForm_Cheque3::carregarCabecalhos() {
+    ui::protegido(this, [&] { c_.queryInto(cabecalhos_, QStringLiteral("select *  from CHEQUE")); });
+    cabecalho_ = -1;
+}
+
+void TForm_Cheque3::Navegar(int passo) {
+    // Browsing shows stored payments; it would overwrite the fields of an entry in progress.
+    if (botoes_[kSalvar]->isEnabled() || cabecalhos_.isEmpty()) return;
+    const int ultimo = cabecalhos_.recordCount() - 1;
+    switch (passo) {
+    case -2: cabecalho_ = 0; break;
+    case 2: cabecalho_ = ultimo; break;
+    default: cabecalho_ = std::clamp(cabecalho_ < 0 ? 0 : cabecalho_ + passo, 0, ultimo); break;
+    }
+    mostraCabecalho();
+}
+
+void TForm_Cheque3::mostraCabecalho() {
+    auto por = [&](const char* chave, const char* coluna) {
+        campos_[QString::fromUtf8(chave)]->setText(textoCampo(cabecalhos_, cabecalho_, coluna));
+    };
+    por("Codigo:", "CODIGOCOMPRA");
+    por("CPF/CNPJ:", "CPF_CNPJ");
+    por("Nome /Razão:", "NOMECLIENTE");
+    por("Nome Banco:", "NOMEBANCO");
+    por("Nº Banco/ Cobrador", "NUMBANCO");
+    por("Número Agência:", "NUMAGENCIA");
+    por("Número Conta:", "NUMCONTA");
+    por("Número Cheque:", "NUMCHEQUE");
+    por("Valor Venda:", "VALOR");
+    por("Conta Desde:", "CONTADESDE");
+    tipoCheque_->setEditText(textoCampo(cabecalhos_, cabecalho_, "TIPOCHEQUE"));
+    estado_->setEditText(textoCampo(cabecalhos_, cabecalho_, "ESTADO"));
 }
 
 void TForm_Cheque3::habilita(bool entrando) {
@@ -400,6 +447,7 @@ void TForm_Cheque3::Salvar() {
     }
     if (!ok) return;
     codigo_ = 0;
+    carregarCabecalhos();
     ui::messages().info(this, QStringLiteral("Lançamento efetuado com sucesso!!"));
 }
 

@@ -44,6 +44,9 @@ public:
     void Exclui();
     void PesquisaCliente();
     void PesquisaVendedor();
+    // The navigation buttons over the cheque headers loaded at opening (and again after a save).
+    void Navegar(int passo);  // -2 first, -1 previous, 1 next, 2 last
+    const db::RecordSet& Cabecalhos() const { return cabecalhos_; }
 
     QLineEdit* campo(const QString& rotulo) const { return campos_.value(rotulo); }
     QComboBox* Estado() const { return estado_; }
@@ -66,6 +69,8 @@ private:
     bool confere(LancamentoCheque& l);
     void mostraCheque(int linha);
     void recarregar();
+    void carregarCabecalhos();
+    void mostraCabecalho();
 
     db::Connection& c_;
     notas::DestinoNota* nota_;
@@ -76,6 +81,8 @@ private:
     QTabWidget* paginas_ = nullptr;
     services::Grade* grade_ = nullptr;
     db::RecordSet rs_;
+    db::RecordSet cabecalhos_;
+    int cabecalho_ = -1;
     int codigo_ = 0;
     PedirVencimento pedirVencimento_;
     AntesDoPasso antes_;

@@ -195,7 +195,7 @@ TForm_Duplicata2::TForm_Duplicata2(db::Connection& conexao, notas::DestinoNota* 
     gp->addWidget(nomeBancoParcela_, 7, 1);
     ga->addLayout(gp, 3, 0, 1, 4);
     auto* ba = new QHBoxLayout;
-    for (const char* t : {"Alterar", "Exclui", "Imprime Duplicata"}) {
+    for (const char* t : {"Alterar", "Exclui", "Imprime Duplicata", "Consulta Cliente"}) {
         const QString texto = QString::fromUtf8(t);
         botoes_.insert(texto, novoBotao(texto, atual));
         ba->addWidget(botoes_[texto]);
@@ -234,6 +234,11 @@ TForm_Duplicata2::TForm_Duplicata2(db::Connection& conexao, notas::DestinoNota* 
     connect(botoes_[QStringLiteral("Pesquisa Vendedor")], &QPushButton::clicked, this,
             &TForm_Duplicata2::PesquisaVendedor);
     connect(botoes_[QStringLiteral("Alterar")], &QPushButton::clicked, this, &TForm_Duplicata2::Alterar);
+    // The second tab's client search is a consultation only: it starts no entry.
+    connect(botoes_[QStringLiteral("Consulta Cliente")], &QPushButton::clicked, this, [this] {
+        clients::pesquisarCliente(clients::Destino::Duplicata, this,
+                                  QStringLiteral("Erro ao tentar exibir o formulário Duplicata!!"));
+    });
     connect(botoes_[QStringLiteral("Exclui")], &QPushButton::clicked, this, &TForm_Duplicata2::Exclui);
     connect(botoes_[QStringLiteral("Imprime Duplicata")], &QPushButton::clicked, this,
             &TForm_Duplicata2::ImprimeDuplicata);

@@ -189,6 +189,21 @@ TEST_F(TelaCheque, ThreeChequesShareOneNumberAndRecordTheInvoicePaymentNoAndCanc
     msgs.shown.clear();
     tecla(Qt::Key_F3);  // disabled after the save
     EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // The navigation buttons browse the stored headers, the new one last.
+    tela->botao(">|")->click();
+    EXPECT_EQ(f("Codigo:")->text(), QString::number(codigo));
+    EXPECT_EQ(f("Valor Venda:")->text(), QStringLiteral("100,00"));
+    tela->botao("|<")->click();
+    EXPECT_EQ(f("Codigo:")->text(), QStringLiteral("9002"));
+    EXPECT_EQ(f("Nome Banco:")->text(), QStringLiteral("BANCO RIO CLARO"));
+    tela->botao("<")->click();
+    EXPECT_EQ(f("Codigo:")->text(), QStringLiteral("9002"));
+    // During an entry they leave its fields alone.
+    tecla(Qt::Key_F1);
+    const QString novo = f("Codigo:")->text();
+    tela->botao("|<")->click();
+    EXPECT_EQ(f("Codigo:")->text(), novo);
 }
 
 TEST_F(TelaCheque, AnUnknownBankLeavesTheNameEmptyAndTheRequiredNameStopsTheSaveWithNothingStored) {
