@@ -1,4 +1,4 @@
--- Large-volume data: 1,000,000 products and 200,000 clients, generated inside the server.
+-- Large-volume data: 1,000,000 products, 200,000 clients and 200,000 receivables, generated inside the server.
 --
 -- Everything is derived from the row number through a fixed integer hash, so two runs
 -- produce the same rows, whatever the date.
@@ -717,3 +717,42 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- Receivables: 200,000 of them, 100,000 duplicata instalments and 100,000 post-dated cheques of 20,000 clients
+-- (CPF keys "9" + ten digits, ten receivables each), due over two years around today, a third of the past ones
+-- written off.
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+    DECLARE I INTEGER = 1;
+    DECLARE N INTEGER = 100000;
+    DECLARE CPF VARCHAR(18);
+    DECLARE D DATE;
+    DECLARE BAIXA DATE;
+BEGIN
+    IF (EXISTS (SELECT 1 FROM PARCELA_DP WHERE DP_CUPOM = 'V000000001')) THEN EXIT;
+    WHILE (I <= N) DO
+    BEGIN
+        CPF = '9' || LPAD(MOD(I, 20000), 10, '0');
+        D = DATEADD(MOD(I * 7, 720) - 360 DAY TO CURRENT_DATE);
+        BAIXA = IIF(D < CURRENT_DATE AND MOD(I, 3) = 0, D, NULL);
+        INSERT INTO PARCELA_DP (DP_COD_DUPLICATA, DP_QUANT_PARCELA, DP_VALOR_PARCELA, DP_DATA_VENCIMENTO,
+                                DP_BAIXA_PARCELA, DP_CPF_CNPJ_DP, DP_DATA_BAIXA, DP_USUARIO, DP_TIPO_DUPLICATA,
+                                DP_CUPOM, DP_COD_BANCO, DP_N_NOTA, LOJA, DP_DATA_EMISSAO, NECF, NCAIXA)
+        VALUES (800000 + :I / 5, (MOD(:I, 5) + 1) || ' /5', 50 + MOD(:I * 13, 500), :D, 'N', :CPF, :BAIXA, 'VOL',
+                'DP_Simples', 'V' || LPAD(:I, 9, '0'), '341', 'V' || (:I / 5), '001', DATEADD(-30 DAY TO :D), '0000',
+                '0000');
+        INSERT INTO GERACHEQUE (CODIGOCOMPRA, CPF_CNPJ, NUM_CHEQUE, QUANTCHEQUE, VALOR_CHEQUE, DATA_DEPOSITO,
+                                BAIXACHEQUE, DATA_BAIXA, USUARIO, N_CUPOM, NOME_BANCO, CODIGO_BANCO, G_LOJA,
+                                DATA_EMISSAO, N_NOTA, NECF, NCAIXA)
+        VALUES (900000 + :I / 5, :CPF, 500000 + :I / 5, (MOD(:I, 5) + 1) || ' /5', 40 + MOD(:I * 17, 400), :D, 'N',
+                :BAIXA, 'VOL', 'V' || LPAD(:I, 9, '0'), 'BANCO RIO CLARO', '341', '001', DATEADD(-30 DAY TO :D),
+                'V' || (:I / 5), '0000', '0000');
+        I = I + 1;
+    END
+END^
+
+SET TERM ; ^
+
+SET STATISTICS INDEX IX_PARCELA_DP_CHAVE_VENC;
+SET STATISTICS INDEX IX_GERACHEQUE_CHAVE_DEP;

@@ -26,6 +26,7 @@
 #include "messaging/TForm_Intranet.h"
 #include "messaging/TForm_Links.h"
 #include "print/PageReport.h"
+#include "receivables/Instalacao.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ void ligarTelas() {
         products::abrirAtualizacoes(nullptr, a);
     };
     orders::instalarListasConferencia();
+    recebiveis::instalarRecebiveis();
     counter::definirDadosLoja([] {
         const StoreIdentity& s = StoreIdentity::instance();
         return counter::DadosLoja{s.fantasia(), s.cnpj(), s.endereco(), s.bairro(), s.cidade(), s.telefone()};

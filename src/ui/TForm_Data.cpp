@@ -139,6 +139,7 @@ void TForm_Data::Confirmar() {
     resultado_.confirmado = true;
     resultado_.cancelouTudo = false;
     resultado_.valor = *valor;
+    resultado_.valorExato = fmt::parseDecimal(texto).value_or(Decimal());
     resultado_.data = *data;
     resultado_.boleto = boleto_->isVisibleTo(this) ? boleto_->text().trimmed() : QString();
     accept();

@@ -1,6 +1,8 @@
 #pragma once
 // The due-date dialog the back-office screens open once per instalment: it proposes a due date, takes the
 // instalment's value (and the bank slip of a duplicata) and tells the caller whether to go on.
+#include "core/Decimal.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -20,6 +22,7 @@ struct Vencimento {
     bool confirmado = false;
     bool cancelouTudo = false;  // the caller stops asking for the remaining instalments
     double valor = 0;
+    Decimal valorExato;  // the same value as typed, exactly (amounts are stored from it)
     QDate data;
     QString boleto;
 };
