@@ -47,6 +47,7 @@ public:
     void SpPasswordClick();
     void WhatsAppClick();
     void CorTelaClick();
+    void ServicosClick();
 
     // What the commands open; the subsystems register their screens here as they land, tests watch them.
     struct Aberturas {
@@ -58,6 +59,8 @@ public:
         std::function<void(const db::RecordSet& atualizacoes)> ultimasAtualizacoes;
         // Messaging and charts: "Agenda", "Email", "Internet", "Intranet", "Mapa Roteiro", "Graf Vendedor".
         std::function<void(QWidget*)> agenda, email, internet, intranet, mapa, grafico;
+        // "Controle de Serviços" (right A46).
+        std::function<void(QWidget*)> servicos;
     };
     static Aberturas& aberturas();
 
