@@ -37,15 +37,15 @@ BEGIN
         G = 1000000 + I;
         D = DATEADD(-(10 + MOD(I * 7, 700)) DAY TO CURRENT_DATE);
         INSERT INTO GARANTIA_FORNECEDOR (COD_GAR, CPF_CNPJ, NOME, DATA, DOC, DATA_REMESSA, USUARIO, LOJA, STATUS)
-        VALUES (:G, '121', 'CLIENTE VOLUME ' || MOD(I * 13, 5000), :D, 'G' || LPAD(9000000 + I, 7, '0'), :D,
-                'VOL' || MOD(I, 40), '002', 'N');
+        VALUES (:G, '121', 'CLIENTE VOLUME ' || MOD(:I * 13, 5000), :D, 'G' || LPAD(9000000 + :I, 7, '0'), :D,
+                'VOL' || MOD(:I, 40), '002', 'N');
         INSERT INTO GARANTIA_FORNECEDOR_ITEM (COD_ITEM, COD_GAR_I, DATA, CODBARRAS, COD_FABLICA, QUANTIDADE, CUSTO,
                                               DESCRICAO, STATUS, LOJA, UNIDADES, ICMS)
-        VALUES (2 * :G - 1000000, :G, :D, '789895400001' || MOD(I, 9), 'REF-' || MOD(I, 997), 1 + MOD(I, 3),
-                10 + MOD(I, 90), 'PECA EM GARANTIA ' || MOD(I, 997), 'N', '002', 'PC', 18);
+        VALUES (2 * :G - 1000000, :G, :D, '789895400001' || MOD(:I, 9), 'REF-' || MOD(:I, 997), 1 + MOD(:I, 3),
+                10 + MOD(:I, 90), 'PECA EM GARANTIA ' || MOD(:I, 997), 'N', '002', 'PC', 18);
         INSERT INTO GARANTIA_FORNECEDOR_ITEM (COD_ITEM, COD_GAR_I, DATA, CODBARRAS, QUANTIDADE, CUSTO, DESCRICAO,
                                               STATUS, LOJA, UNIDADES)
-        VALUES (2 * :G - 999999, :G, :D, IIF(MOD(I, 5) = 0, 'S' || (1 + MOD(I, 11)), '789895400002' || MOD(I, 9)),
+        VALUES (2 * :G - 999999, :G, :D, IIF(MOD(:I, 5) = 0, 'S' || (1 + MOD(:I, 11)), '789895400002' || MOD(:I, 9)),
                 1, 25, 'SERVICO OU PECA', 'N', '002', 'UN');
         I = I + 1;
     END
