@@ -13,18 +13,30 @@ QString PesquisaGarantia::sqlItens() {
 }
 
 int PesquisaGarantia::buscar(db::Connection& c, const QString& documento, const QDate& hoje) {
+    c.ensureOpen();
+    // One read for what the screen shows at once: the header and its lines.
+    db::Transaction t(c);
     c.queryInto(cabecalhos_, sqlCabecalhos(),
-                 {{QStringLiteral("DATAI"), hoje},
-                  {QStringLiteral("DATAF"), hoje},
-                  {QStringLiteral("PARAM"), documento.trimmed()},
-                  {QStringLiteral("PARAM2"), QStringLiteral("03")}});
+                {{QStringLiteral("DATAI"), hoje},
+                 {QStringLiteral("DATAF"), hoje},
+                 {QStringLiteral("PARAM"), documento.trimmed()},
+                 {QStringLiteral("PARAM2"), QStringLiteral("03")}});
     itens_.emptyDataSet();
+    itensDe_ = -1;
+    if (cabecalhos_.recordCount() > 0) ler(c, cabecalhos_.value(0, QStringLiteral("COD_GAR")).toInt());
+    t.commit();
     return cabecalhos_.recordCount();
 }
 
 int PesquisaGarantia::lerItens(db::Connection& c, int codGar) {
-    c.queryInto(itens_, sqlItens(), {{QStringLiteral("STATUSI"), QStringLiteral("N")}, {QStringLiteral("COD_GARI"), codGar}});
+    if (codGar != itensDe_) ler(c, codGar);
     return itens_.recordCount();
+}
+
+void PesquisaGarantia::ler(db::Connection& c, int codGar) {
+    itensDe_ = -1;
+    c.queryInto(itens_, sqlItens(), {{QStringLiteral("STATUSI"), QStringLiteral("N")}, {QStringLiteral("COD_GARI"), codGar}});
+    itensDe_ = codGar;
 }
 
 QList<notas::LinhaImportada> linhasParaNota(const db::RecordSet& itens) {

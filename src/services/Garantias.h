@@ -16,9 +16,10 @@ namespace orvia::services {
 // the server by the header's key.
 class PesquisaGarantia {
 public:
-    // Headers of a document number; returns how many. `hoje` goes as the period the statement also takes.
+    // Headers of a document number and the open lines of the first, read together in one transaction; returns
+    // how many headers. `hoje` goes as the period the statement also takes.
     int buscar(db::Connection& c, const QString& documento, const QDate& hoje);
-    // The open item lines of header `codGar`.
+    // The open item lines of header `codGar` (read again only for another header).
     int lerItens(db::Connection& c, int codGar);
 
     db::RecordSet& cabecalhos() { return cabecalhos_; }
@@ -28,6 +29,8 @@ public:
     static QString sqlItens();
 
 private:
+    void ler(db::Connection& c, int codGar);
+    int itensDe_ = -1;
     db::RecordSet cabecalhos_;
     db::RecordSet itens_;
 };
