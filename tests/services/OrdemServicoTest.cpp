@@ -439,7 +439,7 @@ TEST_F(Tela, ADeletedLineTakesItsOwnQuoteLineWhateverWasPickedSince) {
     EXPECT_EQ(tela->LbTotal()->text(), QStringLiteral("71,04"));
 }
 
-TEST_F(Tela, LineKeptAsThePartSays) {
+TEST_F(Tela, AnEmptyQuantityBecomesOneAndALineIsNeverChanged) {
     abrir(usuario("VENDEDOR", false, true));
     digitar("E_PesqOS", QStringLiteral("1"));
     enter("E_PesqOS");
