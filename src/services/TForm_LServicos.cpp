@@ -368,6 +368,10 @@ QWidget* TForm_LServicos::montarExclusao() {
                              {QStringLiteral("NOME_PROPRIETARIO"), s("Nome Cliente")},
                              {QStringLiteral("PLACA"), s("Placa")},
                              {QStringLiteral("STATUS"), s("Status")}});
+    connect(gradeExclusao_, &Grade::escolhido, this, [this] {
+        const int l = gradeExclusao_->linhaAtual();
+        if (l >= 0) mostrarOrdem(exclusao_, l);
+    });
     v->addWidget(gradeExclusao_, 1);
     return pagina;
 }
@@ -399,6 +403,10 @@ QWidget* TForm_LServicos::montarPagos() {
                                QStringLiteral("select * from V_SERVICO_DESCRICAO_F1 where COD_PROPRIETARIO = :C order by COD_SERVICO"),
                                {{QStringLiteral("C"), pagos_.value(l, QStringLiteral("COD_PROPRIETARIO"))}});
         });
+    });
+    connect(gradePagos_, &Grade::escolhido, this, [this] {
+        const int l = gradePagos_->linhaAtual();
+        if (l >= 0) mostrarOrdem(pagos_, l);
     });
     v->addWidget(gradePagos_, 1);
     v->addWidget(gradeLinhasPagos_, 1);
