@@ -756,3 +756,46 @@ SET TERM ; ^
 
 SET STATISTICS INDEX IX_PARCELA_DP_CHAVE_VENC;
 SET STATISTICS INDEX IX_GERACHEQUE_CHAVE_DEP;
+
+
+-- Warranty documents: 100,000 numbers "G9000001".. with two open lines each (a product, and every fifth document a
+-- service line "S" in place of the second product), keys from 1,000,001 clear of the demo's; the generators are
+-- moved past them.
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+    DECLARE I INTEGER = 1;
+    DECLARE N INTEGER = 100000;
+    DECLARE G INTEGER;
+    DECLARE D DATE;
+    DECLARE K BIGINT;
+BEGIN
+    IF (EXISTS (SELECT 1 FROM GARANTIA_FORNECEDOR WHERE COD_GAR = 1000001)) THEN EXIT;
+    WHILE (I <= N) DO
+    BEGIN
+        G = 1000000 + I;
+        D = DATEADD(-(10 + MOD(I * 7, 700)) DAY TO CURRENT_DATE);
+        INSERT INTO GARANTIA_FORNECEDOR (COD_GAR, CPF_CNPJ, NOME, DATA, DOC, DATA_REMESSA, USUARIO, LOJA, STATUS)
+        VALUES (:G, '121', 'CLIENTE VOLUME ' || MOD(:I * 13, 5000), :D, 'G' || LPAD(9000000 + :I, 7, '0'), :D,
+                'VOL' || MOD(:I, 40), '002', 'N');
+        INSERT INTO GARANTIA_FORNECEDOR_ITEM (COD_ITEM, COD_GAR_I, DATA, CODBARRAS, COD_FABLICA, QUANTIDADE, CUSTO,
+                                              DESCRICAO, STATUS, LOJA, UNIDADES, ICMS)
+        VALUES (2 * :G - 1000000, :G, :D, '789895400001' || MOD(:I, 9), 'REF-' || MOD(:I, 997), 1 + MOD(:I, 3),
+                10 + MOD(:I, 90), 'PECA EM GARANTIA ' || MOD(:I, 997), 'N', '002', 'PC', 18);
+        IF (MOD(I, 5) = 0) THEN
+            INSERT INTO GARANTIA_FORNECEDOR_ITEM (COD_ITEM, COD_GAR_I, DATA, CODBARRAS, QUANTIDADE, CUSTO, DESCRICAO,
+                                                  STATUS, LOJA, UNIDADES)
+            VALUES (2 * :G - 999999, :G, :D, 'S' || (1 + MOD(:I, 11)), 1, 25, 'SERVICO EM GARANTIA', 'N', '002', 'UN');
+        ELSE
+            INSERT INTO GARANTIA_FORNECEDOR_ITEM (COD_ITEM, COD_GAR_I, DATA, CODBARRAS, QUANTIDADE, CUSTO, DESCRICAO,
+                                                  STATUS, LOJA, UNIDADES, ICMS)
+            VALUES (2 * :G - 999999, :G, :D, '789895400002' || MOD(:I, 9), 1, 15, 'PECA EM GARANTIA', 'N', '002', 'PC', 12);
+        I = I + 1;
+    END
+    K = GEN_ID(GEN_GARANTIA_FORNECEDOR, 0);
+    IF (K < 1100000) THEN K = GEN_ID(GEN_GARANTIA_FORNECEDOR, 1100000 - K);
+    K = GEN_ID(GEN_GARANTIA_FORNECEDOR_ITEM, 0);
+    IF (K < 1200001) THEN K = GEN_ID(GEN_GARANTIA_FORNECEDOR_ITEM, 1200001 - K);
+END^
+
+SET TERM ; ^

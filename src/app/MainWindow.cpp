@@ -107,6 +107,9 @@ TForm_Principal::TForm_Principal(TDM& dm, const Session& session, QWidget* paren
             if (aberturas().*m) (aberturas().*m)(this);
         });
     }
+    QAction* servicos = cadastro->addAction(QStringLiteral("Controle de Serviços"));
+    servicos->setObjectName(QStringLiteral("ControleServicos"));
+    connect(servicos, &QAction::triggered, this, &TForm_Principal::ServicosClick);
     QMenu* tela = menu->addMenu(QStringLiteral("Tela"));
     connect(tela->addAction(QStringLiteral("Cor tela ")), &QAction::triggered, this, &TForm_Principal::CorTelaClick);
     QAction* config = menu->addAction(QStringLiteral("Config"));
@@ -371,6 +374,14 @@ void TForm_Principal::SpPedidoClick() {
         return;
     }
     if (aberturas().balcao) aberturas().balcao(this);
+}
+
+void TForm_Principal::ServicosClick() {
+    if (session_.nega(46)) {
+        ui::messages().info(this, ui::acessoNaoAutorizado(session_.usuario));
+        return;
+    }
+    if (aberturas().servicos) aberturas().servicos(this);
 }
 
 void TForm_Principal::SpNotaFiscalClick() {

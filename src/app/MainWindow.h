@@ -47,6 +47,7 @@ public:
     void SpPasswordClick();
     void WhatsAppClick();
     void CorTelaClick();
+    void ServicosClick();
 
     // What the commands open; the subsystems register their screens here as they land, tests watch them.
     struct Aberturas {
@@ -63,6 +64,8 @@ public:
         // Orders: "Orçamento", "Pedidos Reservados" (A116), "Conferir Pedido" (A119).
         std::function<void(QWidget*)> pedidoOrc, pedidosReservados, conferePedido;
         std::function<void(QWidget*)> etiquetas;  // "Etiqueta" > "Etiqueta Gera codigo EAN"
+        // "Controle de Serviços" (right A46).
+        std::function<void(QWidget*)> servicos;
     };
     static Aberturas& aberturas();
 

@@ -27,6 +27,8 @@
 #include "messaging/TForm_Links.h"
 #include "print/PageReport.h"
 #include "receivables/Instalacao.h"
+#include "services/TForm_LServicos.h"
+#include "services/TForm_Pesq_GARANTIA.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -77,6 +79,16 @@ void ligarTelas() {
     };
     TForm_Principal::aberturas().notasSaida = [](QWidget* parent) { notas::TForm_Notafiscal6::abrir(parent); };
     TForm_Principal::aberturas().configNota = [](QWidget* parent) { notas::TForm_Usuariopdv::abrir(parent); };
+    TForm_Principal::aberturas().servicos = [](QWidget* parent) { services::TForm_LServicos::abrir(parent); };
+    services::TForm_LServicos::aberturas().pesquisaEstoque = [](services::TForm_LServicos* tela) {
+        // The search hands its pick to the service order only while the order asked for it.
+        products::TForm_PRapida::definirOrdemServico(tela);
+        products::abrirPesquisaRapida(tela);
+        products::TForm_PRapida::definirOrdemServico(nullptr);
+    };
+    notas::TForm_Notafiscal6::aberturas().importaGarantia = [](notas::TForm_Notafiscal6* nota) {
+        services::TForm_Pesq_GARANTIA::abrir(nota, nota);
+    };
 }
 
 bool carregarTraducoesQt() {

@@ -4,6 +4,8 @@
 namespace orvia::services {
 
 inline constexpr const char* kRpTipoServico = "Rp_Tipo_Servico";
+inline constexpr const char* kRpOs = "Rp_OS";          // a service order and its lines
+inline constexpr const char* kRpOsOrc = "Rp_OS_ORC";   // a service order sent to quote
 
 void registrarRelatorios();
 

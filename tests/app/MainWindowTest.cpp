@@ -127,6 +127,21 @@ TEST_F(MainWindowTest, InvoicesOpenWithF4OnlyWithFlagA61AndTheirButtonStaysHidde
     EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Acesso não Autorizado para Usuário:VENDEDOR")});
 }
 
+TEST_F(MainWindowTest, ServiceOrdersFromTheRegisterMenuDeniedWhenA46IsN) {
+    QStringList abertas;
+    TForm_Principal::aberturas().servicos = [&](QWidget*) { abertas << QStringLiteral("servicos"); };
+    auto w = abrir(QStringLiteral("VENDEDOR"), QStringLiteral("1023525"));  // A46 = "S"
+    QAction* acao = w->findChild<QAction*>(QStringLiteral("ControleServicos"));
+    ASSERT_NE(acao, nullptr);
+    EXPECT_EQ(acao->text(), QStringLiteral("Controle de Serviços"));
+    acao->trigger();
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("servicos")});
+    w->sessao().flags[45] = QLatin1Char('N');
+    acao->trigger();
+    EXPECT_EQ(abertas.size(), 1);
+    EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Acesso não Autorizado para Usuário:VENDEDOR")});
+}
+
 TEST_F(MainWindowTest, MessagingAndChartCommandsAreShownAndOpenTheirOwnScreen) {
     struct Comando {
         const char* texto;
