@@ -1,4 +1,4 @@
--- Requer o passo 32.
+-- Requer o passo 30.
 -- One layout per invoice form model, both fitting the common continuous form the demo store buys: the header
 -- boxes at the top, the item area below them (goods-only: lines 22 to 41; goods and services: items from line
 -- 21, services 12 lines lower), the totals, the carrier and the additional texts at the foot. The demo notes

@@ -1,4 +1,4 @@
--- Requer o passo 34.
+-- Requer o passo 31.
 -- Receivables: the banks and collectors, the receivable account types, and the duplicatas and cheques of two
 -- clients in each state an instalment passes through (open, overdue, written off). Invoice 121 has no payment
 -- yet: its "Duplicata/Boleto Bancário" and "Cheque Pré-Datado" record one.

@@ -1,4 +1,4 @@
--- Requer o passo 38.
+-- Requer o passo 34.
 -- Barcode labels: products with 12- and 13-digit codes, EAN codes and texts that the label languages must
 -- escape, a finished store transfer, an incoming invoice, and each label printer model writing to a file.
 INSERT INTO PRODUTOS (CODIGO, CODBARRAS, DESCRICAO, COD_FABLICANTE, MARCA, APLICACAO, GRUPO, SUB_GRUP, UNIDADES,
