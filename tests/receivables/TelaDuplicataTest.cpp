@@ -74,8 +74,10 @@ protected:
         QTest::keyClicks(e, texto);
     }
     void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tela.get(), k); }
+    // The document number comes from INSERECODCUPOM, which draws from the one sequence the quotes and service
+    // orders share.
     int gerador() {
-        return c.queryRow(QStringLiteral("select gen_id(GEN_CUPOM, 0) as G from RDB$DATABASE")).value("G").toInt();
+        return c.queryRow(QStringLiteral("select gen_id(GEN_CUPOM_3, 0) as G from RDB$DATABASE")).value("G").toInt();
     }
     int parcelasDe(int codigo) {
         return c.queryRow(QStringLiteral("select count(*) as N from PARCELA_DP where DP_COD_DUPLICATA = :C"), {{"C", codigo}})
