@@ -52,3 +52,18 @@ UPDATE CODIGO_IEAN SET LOCAL_IMP_REDE = '/tmp/orvia-etiquetas-pplb.prn' WHERE MO
 UPDATE CODIGO_IEAN SET LOCAL_IMP_REDE = '/tmp/orvia-etiquetas-zpl.prn' WHERE MODELO_IMP = 'etqZPLII';
 UPDATE CODIGO_IEAN SET LOCAL_IMP_REDE = '/tmp/orvia-etiquetas-epl2.prn', DPI_IMP = 'dpi300'
     WHERE MODELO_IMP = 'etqEpl2';
+
+-- The label products carry their own internal codes: the generator moves past them, so the next product
+-- registered in the store does not collide with one of them.
+SET TERM ^ ;
+EXECUTE BLOCK
+AS
+    DECLARE VARIABLE MAIOR INTEGER;
+    DECLARE VARIABLE ATUAL BIGINT;
+BEGIN
+    SELECT COALESCE(MAX(CODIGO), 0) FROM PRODUTOS INTO :MAIOR;
+    ATUAL = GEN_ID(GEN_PRODUTOS, 0);
+    IF (ATUAL < MAIOR) THEN
+        ATUAL = GEN_ID(GEN_PRODUTOS, MAIOR - ATUAL);
+END^
+SET TERM ; ^
