@@ -27,10 +27,22 @@ qint64 proximoNumero(db::Connection& c, const QString& procedimento) {
     return r.value(QStringLiteral("ATUAL")).toInt64();
 }
 
+// The item procedure's inputs in the order it declares them, by position: CODIGO, DESCRICAO, CODBARRAS, PRECO,
+// QUANTIDADE, SOMA, VAL, TIPO_DESC, USUARIO, CPF_CNPJ, NUM_ORCA, NOME_OFICINA, VAL_DES, VAL_TOTAL, LOJA, NOME,
+// COD_FABLICANTE, LOCALIZACAO, I_ACR_DESC, I_TIPO_DESC, I_VAL_DESC, I_TOTAL_DESC, OBS_ORC, DATA_VAL_ORC (NULL),
+// COD_DESC, ECUSTO, EPRECO1, EMARGEM (NULL), UNIDADES, STATUS, SERIE_GNF.
+const QString& sqlItem() {
+    static const QString sql = QStringLiteral(
+        "execute procedure PROC_INSERE_ORC_3C(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "NULL, ?, ?, ?, NULL, ?, ?, ?)");
+    return sql;
+}
+
 enum class Tipo { Orcamento, Pedido };
 
-// One work-list row as PROC_INSERE_ORC_3C stores it.
-void gravarItem(db::Connection& c, const DadosDav& dav, const db::RecordSet& lista, int r, const QString& numero,
+// One work-list row as PROC_INSERE_ORC_3C stores it, through the statement prepared once for the whole save. The
+// values go in the order listed above: a 100-item DAV would otherwise look up and match every input name per item.
+void gravarItem(db::Statement& item, const DadosDav& dav, const db::RecordSet& lista, int r, const QString& numero,
                 Tipo tipo, const Pagamento* pagamento) {
     const bool orcamento = tipo == Tipo::Orcamento;
     const FormaPagamento forma = pagamento ? pagamento->forma : FormaPagamento::Dinheiro;
@@ -40,43 +52,45 @@ void gravarItem(db::Connection& c, const DadosDav& dav, const db::RecordSet& lis
     db::Value status;
     if (orcamento) status = texto(QStringLiteral("N"));
     else if (dav.extrato) status = texto(QStringLiteral("X"));
-    c.call(QStringLiteral("PROC_INSERE_ORC_3C"),
-           {{QStringLiteral("CODIGO"), lista.value(r, campo::Codigo)},
-            {QStringLiteral("DESCRICAO"), lista.value(r, campo::Descricao)},
-            {QStringLiteral("CODBARRAS"), lista.value(r, campo::CodBarras)},
-            {QStringLiteral("PRECO"), lista.value(r, campo::PRECO)},
-            {QStringLiteral("QUANTIDADE"), lista.value(r, campo::QUANTIDADE)},
-            {QStringLiteral("SOMA"), dinheiro(lista.value(r, campo::Soma))},
-            {QStringLiteral("VAL"), dav.total},
-            {QStringLiteral("TIPO_DESC"), dav.tipoDesc},
-            {QStringLiteral("USUARIO"), usuarioLogado ? dav.usuarioLogado : dav.vendedor},
-            {QStringLiteral("CPF_CNPJ"), dav.cpfCnpj},
-            {QStringLiteral("NUM_ORCA"), numero},
-            {QStringLiteral("NOME_OFICINA"), dav.oficina},
-            {QStringLiteral("VAL_DES"), dav.desconto},
-            {QStringLiteral("VAL_TOTAL"), dav.total},
-            {QStringLiteral("LOJA"), dav.loja},
-            {QStringLiteral("NOME"), orcamento ? dav.nome : dav.nome.left(50)},
-            {QStringLiteral("COD_FABLICANTE"), lista.value(r, campo::COD_FABLICANTE)},
-            {QStringLiteral("LOCALIZACAO"), lista.value(r, campo::LOCALIZACAO)},
-            {QStringLiteral("I_ACR_DESC"), lista.value(r, campo::I_ACR_DESC)},
-            {QStringLiteral("I_TIPO_DESC"), lista.value(r, campo::I_TIPO_ACR_DESC)},
-            {QStringLiteral("I_VAL_DESC"), descontoTotal ? db::Value(dav.desconto) : lista.value(r, campo::I_VAL_ACR_DESC)},
-            {QStringLiteral("I_TOTAL_DESC"), dav.desconto},
-            {QStringLiteral("OBS_ORC"), dav.mensagem},
-            {QStringLiteral("COD_DESC"), lista.value(r, campo::COD_DESC)},
-            {QStringLiteral("ECUSTO"), lista.value(r, campo::CUSTO)},
-            {QStringLiteral("EPRECO1"), lista.value(r, campo::PRECO1)},
-            {QStringLiteral("UNIDADES"), lista.value(r, campo::UNIDADES)},
-            {QStringLiteral("STATUS"), status},
-            {QStringLiteral("SERIE_GNF"), lista.value(r, campo::SERIE_GNF)}});
+    db::Params p;
+    p.add(lista.value(r, campo::Codigo))
+        .add(lista.value(r, campo::Descricao))
+        .add(lista.value(r, campo::CodBarras))
+        .add(lista.value(r, campo::PRECO))
+        .add(lista.value(r, campo::QUANTIDADE))
+        .add(dinheiro(lista.value(r, campo::Soma)))
+        .add(dav.total)
+        .add(dav.tipoDesc)
+        .add(usuarioLogado ? dav.usuarioLogado : dav.vendedor)
+        .add(dav.cpfCnpj)
+        .add(numero)
+        .add(dav.oficina)
+        .add(dav.desconto)
+        .add(dav.total)
+        .add(dav.loja)
+        .add(orcamento ? dav.nome : dav.nome.left(50))
+        .add(lista.value(r, campo::COD_FABLICANTE))
+        .add(lista.value(r, campo::LOCALIZACAO))
+        .add(lista.value(r, campo::I_ACR_DESC))
+        .add(lista.value(r, campo::I_TIPO_ACR_DESC))
+        .add(descontoTotal ? db::Value(dav.desconto) : lista.value(r, campo::I_VAL_ACR_DESC))
+        .add(dav.desconto)
+        .add(dav.mensagem)
+        .add(lista.value(r, campo::COD_DESC))
+        .add(lista.value(r, campo::CUSTO))
+        .add(lista.value(r, campo::PRECO1))
+        .add(lista.value(r, campo::UNIDADES))
+        .add(status)
+        .add(lista.value(r, campo::SERIE_GNF));
+    item.run(p);
 }
 
 void gravarItens(db::Connection& c, const DadosDav& dav, const db::RecordSet& lista, const QString& numero, Tipo tipo,
                  const Pagamento* pagamento, const AntesDoPasso& antes) {
+    db::Statement item(c, sqlItem());
     for (int r = 0; r < lista.recordCount(); ++r) {
         passo(antes, QStringLiteral("item %1").arg(r + 1));
-        gravarItem(c, dav, lista, r, numero, tipo, pagamento);
+        gravarItem(item, dav, lista, r, numero, tipo, pagamento);
         if (pagamento && pagamento->aposItem) pagamento->aposItem(c, numero, r);
     }
     // The item procedure takes no payment form, yet every later reader of the items (reprint, conversion,

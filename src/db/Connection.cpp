@@ -752,8 +752,11 @@ struct Connection::Impl {
     using RowHandler = std::function<void(QList<Value>&&)>;
 
     // Runs one prepared statement inside the explicit transaction or a transaction of its own.
+    // `countRows` false skips asking the server how many rows the statement touched: that question is one more
+    // round trip per statement, paid for nothing by a caller that ignores the count (a procedure's inputs, a
+    // DAV's items).
     int run(const QString& sql, bool useCache, const Params& params, const std::function<void(const QList<FieldDef>&)>& onFields,
-            const RowHandler& onRow) {
+            const RowHandler& onRow, bool countRows = true) {
         requireLiveTransaction();
         open();
         ITransaction* tra = explicitTransaction;
@@ -762,7 +765,7 @@ struct Connection::Impl {
         auto& st = status;
         try {
             std::shared_ptr<Prepared> p = prepare(tra, sql, useCache);
-            int affected = runPrepared(tra, *p, params, onFields, onRow);
+            int affected = runPrepared(tra, *p, params, onFields, onRow, countRows);
             if (own) {
                 own->commit(&st);
                 own = nullptr;
@@ -792,7 +795,8 @@ struct Connection::Impl {
     }
 
     int runPrepared(ITransaction* tra, Prepared& p, const Params& params,
-                    const std::function<void(const QList<FieldDef>&)>& onFields, const RowHandler& onRow) {
+                    const std::function<void(const QList<FieldDef>&)>& onFields, const RowHandler& onRow,
+                    bool countRows) {
         auto& st = status;
         InputMessage in;
         buildInput(tra, p, params, in);
@@ -825,7 +829,7 @@ struct Connection::Impl {
             for (unsigned i = 0; i < outCount; ++i) row.append(decode(tra, p.outColumns[i], outBuf));
             onRow(std::move(row));
         }
-        return static_cast<int>(p.statement->getAffectedRecords(&st));
+        return countRows ? static_cast<int>(p.statement->getAffectedRecords(&st)) : 0;
     }
 
     void fill(RecordSet& target, const QString& sql, bool useCache, const Params& params) {
@@ -990,7 +994,7 @@ Row Connection::call(const QString& procedure, const Params& inputs) {
            [&](const QList<FieldDef>& fields) {
                for (const auto& f : fields) out.names.append(f.name);
            },
-           [&](QList<Value>&& values) { out.values = std::move(values); });
+           [&](QList<Value>&& values) { out.values = std::move(values); }, false);
     if (out.values.isEmpty()) out.names.clear();
     return out;
 }
@@ -1114,5 +1118,7 @@ RecordSet Statement::query(const Params& params) {
 void Statement::queryInto(RecordSet& target, const Params& params) { connection_.d->fill(target, d->sql, true, params); }
 
 int Statement::execute(const Params& params) { return connection_.d->run(d->sql, true, params, {}, {}); }
+
+void Statement::run(const Params& params) { connection_.d->run(d->sql, true, params, {}, {}, false); }
 
 }  // namespace orvia::db

@@ -114,6 +114,8 @@ public:
     RecordSet query(const Params& params = {});
     void queryInto(RecordSet& target, const Params& params = {});
     int execute(const Params& params = {});
+    // Same as execute, without asking the server how many rows were touched (one round trip less per run).
+    void run(const Params& params = {});
 
     struct Impl;
 

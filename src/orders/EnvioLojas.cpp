@@ -21,11 +21,6 @@ QString texto(const db::RecordSet& rs, int linha, const char* nome) { return col
 
 db::Value cortado(const db::Value& v) { return v.isNull() ? db::Value() : db::Value(cortaCentavos(v.toDecimal(4))); }
 
-db::Value primeiros(const db::RecordSet& rs, int linha, const char* nome, int n) {
-    const db::Value v = coluna(rs, linha, nome);
-    return v.isNull() ? v : db::Value(v.toString().left(n));
-}
-
 qint64 proximo(db::Connection& c, const QString& procedimento) {
     return c.call(procedimento).value(QStringLiteral("ATUAL")).toInt64();
 }
@@ -46,39 +41,41 @@ QString enviarPedido(db::Connection& alvo, const db::RecordSet& dav, const db::R
     passo(antes, QStringLiteral("numeração"));
     const qint64 atual = proximo(alvo, QStringLiteral("INSERECODCUPOM_2"));
     const QString numero = counter::numeroDav(u'P', atual);
-    // Prepared once for the whole order.
+    // Prepared once for the whole order; the values go by position, in the order of the procedure's inputs, and
+    // the DAV's columns are looked up once, not for every item.
     db::Statement item(alvo, QStringLiteral(
-        "execute procedure PROC_INSERE_ORC_3SE(:CODIGO, :DESCRICAO, :CODBARRAS, :PRECO, :QUANTIDADE, :SOMA, :VAL, "
-        ":TIPO_DESC, :USUARIO, :CPF_CNPJ, :NUM_ORCA, :NOME_OFICINA, :VAL_DES, :VAL_TOTAL, :LOJA, :NOME, "
-        ":COD_FABLICANTE, :LOCALIZACAO, :I_ACR_DESC, :I_TIPO_DESC, :I_VAL_DESC, :I_TOTAL_DESC, :OBS_ORC, NULL, "
-        ":COD_DESC, :SERIE_GNF)"));
+        "execute procedure PROC_INSERE_ORC_3SE(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "NULL, ?, ?)"));
+    // Each input: the DAV's column and the length it is cut to (0: not cut); NUM_ORCA is the new number.
+    struct Entrada {
+        const char* coluna;
+        int corte;
+    };
+    static constexpr Entrada kEntradas[] = {
+        {"CODIGO", 0},         {"DESCRICAO", 50},    {"CODBARRAS", 0},      {"PRECO", 0},        {"QUANTIDADE", 0},
+        {"SOMA", 0},           {"VAL", 0},           {"TIPO_DESC", 2},      {"USUARIO", 20},     {"CPF_CNPJ", 18},
+        {nullptr, 0},          {"NOME_OFICINA", 50}, {"VAL_DES", 0},        {"VAL_TOTAL", 0},    {"LOJA", 20},
+        {"NOME", 50},          {"COD_FABLICANTE", 50}, {"LOCALIZACAO", 100}, {"I_ACR_DESC", 1}, {"I_TIPO_DESC", 1},
+        {"I_VAL_DESC", 0},     {"I_TOTAL_DESC", 0},  {"OBS_ORC", 50},       {"COD_DESC", 1},     {"SERIE_GNF", 0}};
+    int indices[std::size(kEntradas)];
+    for (std::size_t i = 0; i < std::size(kEntradas); ++i)
+        indices[i] = kEntradas[i].coluna ? dav.fieldIndex(QString::fromLatin1(kEntradas[i].coluna)) : -1;
     for (int r = 0; r < dav.recordCount(); ++r) {
         passo(antes, QStringLiteral("item %1").arg(r + 1));
-        item.execute({{QStringLiteral("CODIGO"), coluna(dav, r, "CODIGO")},
-                      {QStringLiteral("DESCRICAO"), primeiros(dav, r, "DESCRICAO", 50)},
-                      {QStringLiteral("CODBARRAS"), texto(dav, r, "CODBARRAS").trimmed()},
-                      {QStringLiteral("PRECO"), cortado(coluna(dav, r, "PRECO"))},
-                      {QStringLiteral("QUANTIDADE"), coluna(dav, r, "QUANTIDADE")},
-                      {QStringLiteral("SOMA"), cortado(coluna(dav, r, "SOMA"))},
-                      {QStringLiteral("VAL"), coluna(dav, r, "VAL")},
-                      {QStringLiteral("TIPO_DESC"), primeiros(dav, r, "TIPO_DESC", 2)},
-                      {QStringLiteral("USUARIO"), primeiros(dav, r, "USUARIO", 20)},
-                      {QStringLiteral("CPF_CNPJ"), primeiros(dav, r, "CPF_CNPJ", 18)},
-                      {QStringLiteral("NUM_ORCA"), numero},
-                      {QStringLiteral("NOME_OFICINA"), primeiros(dav, r, "NOME_OFICINA", 50)},
-                      {QStringLiteral("VAL_DES"), coluna(dav, r, "VAL_DES")},
-                      {QStringLiteral("VAL_TOTAL"), coluna(dav, r, "VAL_TOTAL")},
-                      {QStringLiteral("LOJA"), primeiros(dav, r, "LOJA", 20)},
-                      {QStringLiteral("NOME"), primeiros(dav, r, "NOME", 50)},
-                      {QStringLiteral("COD_FABLICANTE"), primeiros(dav, r, "COD_FABLICANTE", 50)},
-                      {QStringLiteral("LOCALIZACAO"), primeiros(dav, r, "LOCALIZACAO", 100)},
-                      {QStringLiteral("I_ACR_DESC"), primeiros(dav, r, "I_ACR_DESC", 1)},
-                      {QStringLiteral("I_TIPO_DESC"), primeiros(dav, r, "I_TIPO_DESC", 1)},
-                      {QStringLiteral("I_VAL_DESC"), coluna(dav, r, "I_VAL_DESC")},
-                      {QStringLiteral("I_TOTAL_DESC"), coluna(dav, r, "I_TOTAL_DESC")},
-                      {QStringLiteral("OBS_ORC"), primeiros(dav, r, "OBS_ORC", 50)},
-                      {QStringLiteral("COD_DESC"), primeiros(dav, r, "COD_DESC", 1)},
-                      {QStringLiteral("SERIE_GNF"), coluna(dav, r, "SERIE_GNF")}});
+        db::Params valores;
+        for (std::size_t i = 0; i < std::size(kEntradas); ++i) {
+            const Entrada& e = kEntradas[i];
+            if (!e.coluna) {
+                valores.add(numero);
+                continue;
+            }
+            const db::Value v = indices[i] < 0 ? db::Value() : dav.value(r, indices[i]);
+            if (i == 2) valores.add(v.toString().trimmed());  // CODBARRAS, never NULL
+            else if (i == 3 || i == 5) valores.add(cortado(v));  // PRECO and SOMA, cut to the cent
+            else if (e.corte > 0 && !v.isNull()) valores.add(v.toString().left(e.corte));
+            else valores.add(v);
+        }
+        item.run(valores);
         if (progresso) progresso(r + 1);
     }
     if (!parcelas.isEmpty() && texto(parcelas, 0, "EX_TIPO").trimmed() == QLatin1String("Duplicata")) {
@@ -91,18 +88,18 @@ QString enviarPedido(db::Connection& alvo, const db::RecordSet& dav, const db::R
         const db::Value emissao = dav.isEmpty() ? db::Value() : coluna(dav, 0, "DATA_ORCAMENTO");
         for (int p = 0; p < parcelas.recordCount(); ++p) {
             passo(antes, QStringLiteral("parcela %1").arg(p + 1));
-            parcela.execute({{QStringLiteral("DP_COD_DUPLICATA"), atual},
-                             {QStringLiteral("DP_QUANT_PARCELA"), coluna(parcelas, p, "EX_QUANT_PARCELA")},
-                             {QStringLiteral("DP_VALOR_PARCELA"), coluna(parcelas, p, "EX_VALOR_PARCELA")},
-                             {QStringLiteral("DP_DATA_VENCIMENTO"), coluna(parcelas, p, "EX_DATA_VENCIMENTO")},
-                             {QStringLiteral("DP_CPF_CNPJ_DP"), cpf},
-                             {QStringLiteral("DP_USUARIO"), vendedor},
-                             {QStringLiteral("DP_TIPO_DUPLICATA"), coluna(parcelas, p, "EX_TIPO")},
-                             {QStringLiteral("DP_CUPOM"), numero},
-                             {QStringLiteral("DP_OBS"), QStringLiteral("Origem:") + dados.origem},
-                             {QStringLiteral("LOJA"), dados.lojaSessao},
-                             {QStringLiteral("DP_DATA_EMISSAO"), emissao},
-                             {QStringLiteral("HORA_VENDA"), clock::now()}});
+            parcela.run({{QStringLiteral("DP_COD_DUPLICATA"), atual},
+                         {QStringLiteral("DP_QUANT_PARCELA"), coluna(parcelas, p, "EX_QUANT_PARCELA")},
+                         {QStringLiteral("DP_VALOR_PARCELA"), coluna(parcelas, p, "EX_VALOR_PARCELA")},
+                         {QStringLiteral("DP_DATA_VENCIMENTO"), coluna(parcelas, p, "EX_DATA_VENCIMENTO")},
+                         {QStringLiteral("DP_CPF_CNPJ_DP"), cpf},
+                         {QStringLiteral("DP_USUARIO"), vendedor},
+                         {QStringLiteral("DP_TIPO_DUPLICATA"), coluna(parcelas, p, "EX_TIPO")},
+                         {QStringLiteral("DP_CUPOM"), numero},
+                         {QStringLiteral("DP_OBS"), QStringLiteral("Origem:") + dados.origem},
+                         {QStringLiteral("LOJA"), dados.lojaSessao},
+                         {QStringLiteral("DP_DATA_EMISSAO"), emissao},
+                         {QStringLiteral("HORA_VENDA"), clock::now()}});
         }
     }
     passo(antes, QStringLiteral("confirmação"));
