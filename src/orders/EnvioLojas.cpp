@@ -4,6 +4,8 @@
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
+#include <iterator>
+
 namespace orvia::orders {
 
 namespace {
